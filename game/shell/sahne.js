@@ -1,0 +1,135 @@
+import * as THREE from 'three';
+import { $, DOKUN } from './yardimci.js';
+import { gokKureYap } from './gok.js';
+
+// The one renderer, scene, camera, lights and sky of the page.
+export const GOK = 0xf4a46a;
+export const SIS = { renk: 0xe7a67a, yakin: 120, uzak: 620 };
+
+export let cizer = null;
+export let sahne = null;
+export let kamera = null;
+export let gunes = null;
+export let hemisfer = null;
+export let gokKure = null;
+export let pikselOran = 1;
+
+/** Thrown when the browser cannot give us WebGL; main.js stops the start-up on it. */
+export const WEBGL_YOK = 'webgl-yok';
+
+// Probed on a throwaway canvas so the real one keeps the attributes the renderer asks for.
+function webglVarMi() {
+  try {
+    const t = document.createElement('canvas');
+    const ctx = t.getContext('webgl2') || t.getContext('webgl');
+    if (!ctx) return false;
+    const kayip = ctx.getExtension('WEBGL_lose_context');
+    if (kayip) kayip.loseContext();
+    return true;
+  } catch (e) {
+    return false;
+  }
+}
+
+export function sahneKur() {
+  const tuval = $('sahne');
+  const oran = window.devicePixelRatio || 1;
+  if (!webglVarMi()) throw new Error(WEBGL_YOK);
+  try {
+    cizer = new THREE.WebGLRenderer({
+      canvas: tuval,
+      antialias: !DOKUN && oran < 1.5,
+      powerPreference: 'high-performance',
+    });
+  } catch (e) {
+    throw new Error(WEBGL_YOK);
+  }
+  pikselOran = Math.min(oran, 1);
+  cizer.setPixelRatio(pikselOran);
+  cizer.shadowMap.enabled = true;
+  cizer.shadowMap.type = THREE.PCFShadowMap;
+
+  sahne = new THREE.Scene();
+  sahne.background = new THREE.Color(GOK);
+  sahne.fog = new THREE.Fog(SIS.renk, SIS.yakin, SIS.uzak);
+
+  kamera = new THREE.PerspectiveCamera(68, innerWidth / innerHeight, 0.3, 1000);
+
+  hemisfer = new THREE.HemisphereLight(0xffe2c4, 0x2a3346, 0.75);
+  sahne.add(hemisfer);
+
+  gunes = new THREE.DirectionalLight(0xffc48a, 1.05);
+  gunes.position.set(0, 1, 0);
+  gunes.castShadow = true;
+  gunes.shadow.mapSize.set(1024, 1024);
+  const g = gunes.shadow.camera;
+  g.left = -90;
+  g.right = 90;
+  g.top = 90;
+  g.bottom = -90;
+  g.near = 1;
+  g.far = 500;
+  sahne.add(gunes);
+  sahne.add(gunes.target);
+
+  gokKure = gokKureYap();
+  sahne.add(gokKure);
+}
+
+/** The quality ladder lowers the pixel ratio; it owns no copy of its own. */
+export function pikselOranAyarla(yeni) {
+  pikselOran = yeni;
+  cizer.setPixelRatio(yeni);
+  boyut();
+}
+
+export function boyut() {
+  cizer.setSize(innerWidth, innerHeight, false);
+  kamera.aspect = innerWidth / innerHeight;
+  kamera.updateProjectionMatrix();
+}
+
+/** Resize and the lost / restored graphics context. `sonra` runs after a restore. */
+export function sahneOlaylari(sonra) {
+  addEventListener('resize', boyut);
+  const tuval = cizer.domElement;
+  tuval.addEventListener('webglcontextlost', (e) => e.preventDefault());
+  tuval.addEventListener('webglcontextrestored', () => {
+    baglamYenile();
+    boyut();
+    sonra();
+  });
+}
+
+const HARITALAR = ['map', 'emissiveMap', 'alphaMap', 'normalMap'];
+
+function baglamYenile() {
+  sahne.traverse((o) => {
+    if (o.material) {
+      const liste = Array.isArray(o.material) ? o.material : [o.material];
+      for (const m of liste) {
+        for (const ad of HARITALAR) if (m[ad] && m[ad].isTexture) m[ad].needsUpdate = true;
+        m.needsUpdate = true;
+      }
+    }
+    if (o.isInstancedMesh) {
+      o.instanceMatrix.needsUpdate = true;
+      if (o.instanceColor) o.instanceColor.needsUpdate = true;
+    }
+  });
+}
+
+/** Shown in place of the game when the browser gives no WebGL. */
+export function webglYokGoster() {
+  const kutu = document.createElement('div');
+  kutu.id = 'webgl-yok';
+  const b = document.createElement('strong');
+  b.textContent = 'Zirpa bu tarayıcıda açılamadı';
+  const p = document.createElement('p');
+  p.textContent =
+    'Oyun için WebGL gerekiyor. Tarayıcının donanım hızlandırmasını açıp sayfayı yeniden yükle ya da güncel bir Edge veya Chrome dene.';
+  kutu.append(b, p);
+  document.body.append(kutu);
+  const giris = $('giris');
+  if (giris) giris.remove();
+}

@@ -1,0 +1,95 @@
+// Shared Playwright harness: Debian's Chromium with software WebGL, a fresh profile per browser.
+import { chromium } from 'playwright-core';
+import { existsSync } from 'node:fs';
+import { join, dirname } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import assert from 'node:assert/strict';
+
+export const KOK = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
+export const SAYFA = join(KOK, 'build', 'zirpa.html');
+export const SAYFA_URL = pathToFileURL(SAYFA).href;
+
+const ARGUMANLAR = [
+  '--no-sandbox',
+  '--use-angle=swiftshader',
+  '--enable-unsafe-swiftshader',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--no-first-run',
+  '--disable-quic',
+  '--disable-sync',
+];
+
+export async function tarayiciAc() {
+  if (!existsSync(SAYFA)) throw new Error('build/zirpa.html is missing: run `npm run build` first');
+  return chromium.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    args: ARGUMANLAR,
+  });
+}
+
+/**
+ * Opens the game page. Options:
+ *  - boyut: viewport {width, height} (default 800x450)
+ *  - dokun: emulate a touch phone
+ *  - elleKare: take over requestAnimationFrame so the test steps frames itself with `kare(page, t)`
+ *  - url: another page address (default the built page)
+ * Console errors and page errors are collected in `page.hatalar`.
+ */
+export async function sayfaAc(tarayici, secenek = {}) {
+  const baglam = await tarayici.newContext({
+    viewport: secenek.boyut || { width: 800, height: 450 },
+    hasTouch: !!secenek.dokun,
+    isMobile: !!secenek.dokun,
+    deviceScaleFactor: secenek.oran || 1,
+  });
+  if (secenek.elleKare) {
+    await baglam.addInitScript(() => {
+      window.__kareler = [];
+      window.requestAnimationFrame = (cb) => window.__kareler.push(cb);
+    });
+  }
+  const sayfa = await baglam.newPage();
+  sayfa.hatalar = [];
+  sayfa.on('console', (m) => {
+    if (m.type() === 'error') sayfa.hatalar.push(m.text());
+  });
+  sayfa.on('pageerror', (e) => sayfa.hatalar.push(String(e)));
+  await sayfa.goto(secenek.url || SAYFA_URL);
+  await sayfa.waitForFunction(() => window.__zirpa !== undefined);
+  return sayfa;
+}
+
+/** Runs the pending animation frames with timestamp t (ms); needs `elleKare`. */
+export async function kare(sayfa, t) {
+  await sayfa.evaluate((t) => {
+    const bekleyen = window.__kareler.splice(0);
+    for (const cb of bekleyen) cb(t);
+  }, t);
+}
+
+/** Runs n frames spaced `aralik` ms apart starting after `t0`; returns the last timestamp. */
+export async function kareler(sayfa, t0, n, aralik) {
+  return sayfa.evaluate(
+    ({ t0, n, aralik }) => {
+      let t = t0;
+      for (let i = 0; i < n; i++) {
+        t += aralik;
+        const bekleyen = window.__kareler.splice(0);
+        for (const cb of bekleyen) cb(t);
+      }
+      return t;
+    },
+    { t0, n, aralik },
+  );
+}
+
+export async function webglVar(sayfa) {
+  const ad = await sayfa.evaluate(() => {
+    const gl = document.getElementById('sahne').getContext('webgl2') || document.getElementById('sahne').getContext('webgl');
+    const e = gl && gl.getExtension('WEBGL_debug_renderer_info');
+    return gl ? gl.getParameter(e ? e.UNMASKED_RENDERER_WEBGL : gl.RENDERER) : null;
+  });
+  assert.ok(ad, 'the page has no WebGL context');
+  return ad;
+}

@@ -1,0 +1,82 @@
+// Bundles the game with three.js and inlines script, style, fonts and icon into build/zirpa.html.
+// The page fetches nothing at run time.
+import { build } from 'esbuild';
+import { readFileSync, writeFileSync, mkdirSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { ikonCiz } from './icon.js';
+
+const KOK = join(dirname(fileURLToPath(import.meta.url)), '..');
+const yol = (...p) => join(KOK, ...p);
+const oku = (...p) => readFileSync(yol(...p), 'utf8');
+
+// Turkish needs both the latin and the latin-ext subsets.
+const YAZI_TIPLERI = [
+  { paket: 'bebas-neue', agirliklar: [400] },
+  { paket: 'barlow', agirliklar: [500, 700, 800] },
+];
+const ALT_KUMELER = ['latin-ext', 'latin'];
+
+export function yaziTipiCss() {
+  let css = '';
+  for (const { paket, agirliklar } of YAZI_TIPLERI) {
+    const kok = yol('node_modules', '@fontsource', paket);
+    for (const a of agirliklar) {
+      const kaynak = readFileSync(join(kok, `${a}.css`), 'utf8');
+      for (const blok of kaynak.split('/*').slice(1)) {
+        const ad = blok.slice(0, blok.indexOf('*/')).trim();
+        if (!ALT_KUMELER.some((k) => ad === `${paket}-${k}-${a}-normal`)) continue;
+        const dosya = /url\(\.\/files\/([^)]+\.woff2)\)/.exec(blok)[1];
+        const veri = readFileSync(join(kok, 'files', dosya)).toString('base64');
+        const aralik = /unicode-range:([^;]+);/.exec(blok)[1].trim();
+        const aile = /font-family:\s*'([^']+)'/.exec(blok)[1];
+        css +=
+          `@font-face{font-family:'${aile}';font-style:normal;font-display:swap;font-weight:${a};` +
+          `src:url(data:font/woff2;base64,${veri}) format('woff2');unicode-range:${aralik}}\n`;
+      }
+    }
+  }
+  return css;
+}
+
+function lisanslar() {
+  const metin = YAZI_TIPLERI.map(({ paket }) => oku('node_modules', '@fontsource', paket, 'LICENSE')).join(
+    '\n\n',
+  );
+  return metin.replace(/--/g, '- -');
+}
+
+export async function sayfaYap() {
+  const paket = await build({
+    entryPoints: [yol('game', 'main.js')],
+    bundle: true,
+    format: 'iife',
+    minify: true,
+    target: 'es2019',
+    legalComments: 'none',
+    write: false,
+    charset: 'utf8',
+  });
+  const betik = paket.outputFiles[0].text.replace(/<\/script/gi, '<\\/script');
+  const ikon = ikonCiz();
+  const degerler = {
+    FAVICON: 'data:image/png;base64,' + ikon.pngler[32].toString('base64'),
+    FONTS: yaziTipiCss(),
+    STYLE: oku('page', 'style.css'),
+    SCRIPT: betik,
+  };
+  let html = oku('page', 'index.html').replace(/\{\{(\w+)\}\}/g, (_, ad) => {
+    if (!(ad in degerler)) throw new Error(`unknown page slot ${ad}`);
+    return degerler[ad];
+  });
+  html = html.replace('</html>', `<!-- Fonts: Bebas Neue and Barlow\n${lisanslar()}\n-->\n</html>`);
+  mkdirSync(yol('build'), { recursive: true });
+  writeFileSync(yol('build', 'zirpa.html'), html);
+  writeFileSync(yol('build', 'zirpa.ico'), ikon.ico);
+  return Buffer.byteLength(html);
+}
+
+if (process.argv[1] === fileURLToPath(import.meta.url)) {
+  const boy = await sayfaYap();
+  console.log(`build/zirpa.html ${boy.toLocaleString('en')} bytes`);
+}
