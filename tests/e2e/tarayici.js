@@ -50,13 +50,15 @@ export async function sayfaAc(tarayici, secenek = {}) {
     });
   }
   const sayfa = await baglam.newPage();
+  // The whole city compiles its shaders on software WebGL: be patient on a busy machine.
+  sayfa.setDefaultTimeout(120000);
   sayfa.hatalar = [];
   sayfa.on('console', (m) => {
     if (m.type() === 'error') sayfa.hatalar.push(m.text());
   });
   sayfa.on('pageerror', (e) => sayfa.hatalar.push(String(e)));
   await sayfa.goto(secenek.url || SAYFA_URL);
-  await sayfa.waitForFunction(() => window.__zirpa !== undefined);
+  await sayfa.waitForFunction(() => window.__zirpa !== undefined, null, { timeout: 120000 });
   return sayfa;
 }
 
