@@ -5,11 +5,11 @@ let gizleZamani = 0;
 
 export function bildir(baslik, alt = '', sure = 2600) {
   const el = $('bildirim');
-  el.textContent = '';
-  el.append(String(baslik));
-  if (alt) {
+  el.textContent = String(baslik);
+  const ikinci = alt == null ? '' : String(alt);
+  if (ikinci) {
     const k = document.createElement('small');
-    k.textContent = String(alt);
+    k.textContent = ikinci;
     el.append(k);
   }
   el.classList.add('goster');
