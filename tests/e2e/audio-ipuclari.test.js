@@ -1,0 +1,90 @@
+// Every sound cue rendered offline in Chromium through the game's own graph and voice
+// builders: audible, over when its voices end, below clipping after the compressor.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { sesTarayicisi, sesSayfasi, ipucuCizdir } from '../../tools/render-cues.js';
+
+// When each cue's last voice ends (latest delay + duration), worked out from the cue table.
+const SONLAR = {
+  ip: 0.16,
+  ag: 0.2,
+  agvur: 0.22,
+  vur: 0.16,
+  agirvur: 0.28,
+  savur: 0.18,
+  zipla: 0.2,
+  takla: 0.45,
+  adim: 0.07,
+  inis: 0.6,
+  sok: 1.2,
+  ah: 0.32,
+  haydutAh: 0.5,
+  ciglik: 0.7,
+  ates: 0.31,
+  mermi: 0.18,
+  kapi: 0.33,
+  asansor: 1.52,
+  halka: 0.51,
+  pil: 0.33,
+  gorev: 0.8,
+  odul: 0.8,
+  mesaj: 0.39,
+  istek: 0.38,
+  korna: 0.35,
+  marti: 0.74,
+  tik: 0.04,
+};
+// Cues start 5 ms ahead and their sources stop 50 ms after the envelope; the compressor
+// looks ahead by a few ms more.
+const PAY = 0.005 + 0.05 + 0.012;
+
+let tarayici;
+let sayfa;
+before(async () => {
+  tarayici = await sesTarayicisi();
+  sayfa = await sesSayfasi(tarayici);
+});
+after(async () => {
+  await tarayici.close();
+});
+
+test('the table holds exactly the cues the game names', async () => {
+  const adlar = await sayfa.evaluate(() => window.SESCIZ.IPUCLARI);
+  assert.deepEqual([...adlar].sort(), Object.keys(SONLAR).sort());
+});
+
+test('every cue sounds, ends with its voices and stays below clipping', { timeout: 900000 }, async () => {
+  const hatalar = [];
+  for (const [tur, son] of Object.entries(SONLAR)) {
+    // With the reverb, as the game plays it.
+    const islak = (await ipucuCizdir(sayfa, tur, { sure: son + 0.3 })).olcum;
+    if (!(islak.tepe > 0.005)) hatalar.push(`${tur}: silent (peak ${islak.tepe})`);
+    if (!(islak.tepe < 0.95)) hatalar.push(`${tur}: clips (peak ${islak.tepe})`);
+    // Dry, the signal stops when the last source does.
+    const kuru = (await ipucuCizdir(sayfa, tur, { sure: son + 0.3, kuru: true })).olcum;
+    if (kuru.bitis > son + PAY) hatalar.push(`${tur}: still sounding at ${kuru.bitis.toFixed(3)} s, ends at ${son}`);
+    if (kuru.bitis < 0.8 * son) hatalar.push(`${tur}: over at ${kuru.bitis.toFixed(3)} s, should last to ${son}`);
+    if (kuru.bitis > 1.6) hatalar.push(`${tur}: longer than the lift chime`);
+  }
+  assert.deepEqual(hatalar, []);
+});
+
+test('an unknown cue name plays nothing', async () => {
+  for (const tur of ['yok', 'toString', '__proto__', '']) {
+    const { olcum } = await ipucuCizdir(sayfa, tur, { sure: 0.5 });
+    assert.equal(olcum.tepe, 0, tur);
+  }
+});
+
+test('a cue with a position is panned toward it and fades with distance', async () => {
+  const rms = async (konum) => (await ipucuCizdir(sayfa, 'ag', { sure: 0.6, kuru: true, konum })).olcum.kanallar.map((k) => k.rms);
+  const [solS, solR] = await rms({ x: -8, y: 0, z: 0 });
+  const [sagS, sagR] = await rms({ x: 8, y: 0, z: 0 });
+  assert.ok(solS > 1.5 * solR, `left source: ${solS} vs ${solR}`);
+  assert.ok(sagR > 1.5 * sagS, `right source: ${sagS} vs ${sagR}`);
+  const yakin = await rms({ x: 0, y: 0, z: -6 });
+  const uzak = await rms({ x: 0, y: 0, z: -60 });
+  // Inverse distance, 6 m reference, roll-off 1.1: about a tenth at 60 m.
+  const oran = (uzak[0] + uzak[1]) / (yakin[0] + yakin[1]);
+  assert.ok(oran > 0.05 && oran < 0.16, `60 m against 6 m: ${oran}`);
+});

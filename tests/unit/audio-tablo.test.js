@@ -1,0 +1,113 @@
+// The cue table against a recording stand-in for an audio context: what each cue schedules.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { SES_TABLOSU, ipucuCal } from '../../game/audio/tablo.js';
+
+function sahteBaglam() {
+  const c = { currentTime: 100, sampleRate: 44100, kaynaklar: [], rampalar: [], paryonlar: [] };
+  const param = () => ({
+    value: 0,
+    setValueAtTime(v, t) {
+      c.rampalar.push(['set', v, t]);
+    },
+    exponentialRampToValueAtTime(v, t) {
+      c.rampalar.push(['exp', v, t]);
+    },
+  });
+  const dugum = (tur, ek = {}) => {
+    const d = {
+      tur,
+      cikislar: [],
+      connect(x) {
+        this.cikislar.push(x);
+        return x;
+      },
+      ...ek,
+    };
+    // A connection into a parameter (the vibrato) leads on through the parameter's node.
+    for (const v of Object.values(ek)) if (v && v.setValueAtTime) v.cikislar = [d];
+    return d;
+  };
+  const kaynak = (tur) => {
+    const k = dugum(tur, {
+      frequency: param(),
+      start(t, ofset = 0) {
+        this.bas = t;
+        this.ofset = ofset;
+      },
+      stop(t) {
+        this.bit = t;
+      },
+    });
+    c.kaynaklar.push(k);
+    return k;
+  };
+  c.createGain = () => dugum('gain', { gain: param() });
+  c.createOscillator = () => kaynak('osc');
+  c.createBufferSource = () => kaynak('buf');
+  c.createBiquadFilter = () => dugum('filter', { frequency: param(), Q: param() });
+  c.createPanner = () => {
+    const p = dugum('panner', { positionX: param(), positionY: param(), positionZ: param() });
+    c.paryonlar.push(p);
+    return p;
+  };
+  const tampon = { duration: 2 };
+  const g = { c, gurultu: { beyaz: tampon, pembe: tampon, kahve: tampon }, ana: dugum('ana'), yanki: dugum('yanki') };
+  return g;
+}
+
+/** Whether `hedef` can be reached from `d` along connections. */
+function ulasir(d, hedef, gorulen = new Set()) {
+  if (d === hedef) return true;
+  if (gorulen.has(d)) return false;
+  gorulen.add(d);
+  return (d.cikislar || []).some((x) => ulasir(x, hedef, gorulen));
+}
+
+test('every cue schedules valid envelopes, fits its noise in the buffer and stops by 1.575 s', () => {
+  for (const tur of Object.keys(SES_TABLOSU)) {
+    // Random draws vary per run: try each cue several times.
+    for (let i = 0; i < 40; i++) {
+      const g = sahteBaglam();
+      assert.equal(ipucuCal(g, tur), true);
+      const { c } = g;
+      assert.ok(c.kaynaklar.length > 0, `${tur}: no voices`);
+      for (const [ad, v, t] of c.rampalar) {
+        assert.ok(Number.isFinite(v) && Number.isFinite(t) && t >= c.currentTime, `${tur}: ${ad} ${v} at ${t}`);
+        if (ad === 'exp') assert.ok(v > 0, `${tur}: exponential ramp to ${v}`);
+      }
+      for (const k of c.kaynaklar) {
+        assert.ok(k.bas >= c.currentTime + 0.005 - 1e-9, `${tur}: starts before its time`);
+        assert.ok(k.bit - c.currentTime <= 1.575 + 1e-9, `${tur}: still running at ${k.bit - c.currentTime}`);
+        assert.ok(ulasir(k, g.ana), `${tur}: a voice that does not reach the master`);
+        if (k.tur === 'buf') {
+          assert.ok(k.ofset >= 0 && k.ofset <= 1.5, `${tur}: offset ${k.ofset}`);
+          assert.ok(k.ofset + (k.bit - k.bas) <= 2 + 1e-9, `${tur}: noise runs past its buffer`);
+        }
+      }
+      // Unpositioned: no panner; reverb only where the table asks for it.
+      assert.equal(c.paryonlar.length, 0);
+      const yankili = c.kaynaklar.some((k) => ulasir(k, g.yanki));
+      assert.equal(yankili, SES_TABLOSU[tur].yanki > 0, `${tur}: reverb send`);
+    }
+  }
+});
+
+test('a positioned cue goes through one panner at its point; unknown names build nothing', () => {
+  const g = sahteBaglam();
+  ipucuCal(g, 'vur', { x: 4, y: 5, z: -6 });
+  assert.equal(g.c.paryonlar.length, 1);
+  const p = g.c.paryonlar[0];
+  assert.deepEqual([p.positionX.value, p.positionY.value, p.positionZ.value], [4, 5, -6]);
+  assert.deepEqual(
+    [p.panningModel, p.distanceModel, p.refDistance, p.maxDistance, p.rolloffFactor],
+    ['HRTF', 'inverse', 6, 400, 1.1],
+  );
+  assert.ok(ulasir(p, g.ana) && ulasir(p, g.yanki));
+
+  for (const tur of ['yok', 'toString', '__proto__', 'constructor', '', undefined]) {
+    const b = sahteBaglam();
+    assert.equal(ipucuCal(b, tur), false, String(tur));
+    assert.equal(b.c.kaynaklar.length, 0);
+  }
+});
