@@ -9,7 +9,7 @@ gerekenler() {
   if [ "$amac" = test ]; then
     paketler="$paketler googletest libgtest-dev mingw-w64 wine wine64 xvfb xauth libboost-dev nlohmann-json3-dev libsqlite3-dev libssl-dev clang libclang-rt-14-dev"
   else
-    paketler="$paketler libboost-dev nlohmann-json3-dev libsqlite3-dev libssl-dev"
+    paketler="$paketler libboost-dev nlohmann-json3-dev libsqlite3-dev libssl-dev googletest libgtest-dev"
   fi
   eksik=""
   for p in $paketler; do

@@ -5,6 +5,6 @@ cd "$(dirname "$0")/.."
 . tools/gerekenler.sh
 gerekenler oyna
 npm run --silent build
-cmake -S . -B build/cmake -DCMAKE_BUILD_TYPE=Release -DZIRPA_WINDOWS=OFF >/dev/null
-cmake --build build/cmake --target zirpa -j2 >/dev/null
-exec build/cmake/launcher/zirpa
+cmake -S . -B build/cmake-oyna -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build/cmake-oyna --target zirpa -j2 >/dev/null
+exec build/cmake-oyna/launcher/zirpa
