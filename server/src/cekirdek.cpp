@@ -1,0 +1,651 @@
+#include "cekirdek.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "metin.hpp"
+#include "sifre.hpp"
+
+namespace zirpa {
+
+namespace {
+
+using json = nlohmann::json;
+
+// Texts the game shows to the player as they stand.
+namespace hatalar {
+constexpr const char* BOZUK = "Geçersiz istek";
+constexpr const char* BUYUK = "İstek çok büyük";
+constexpr const char* BILINMEYEN = "Bilinmeyen işlem";
+constexpr const char* KIMLIK = "Geçersiz kimlik";
+constexpr const char* BASKASI = "Bu kimlik başka bir anahtara bağlı";
+constexpr const char* COK_GIRIS = "Çok fazla giriş denemesi, biraz bekle";
+constexpr const char* DOLU = "Sunucu dolu, sonra tekrar dene";
+constexpr const char* ARK_COK = "Arkadaş listesi çok uzun (en fazla 200)";
+constexpr const char* OTURUM_YOK = "Oturum bulunamadı";
+constexpr const char* YETKISIZ = "Yetkisiz istek";
+constexpr const char* DURUM = "Geçersiz durum bilgisi";
+constexpr const char* ARAMA_KISA = "En az 2 karakter yaz";
+constexpr const char* ARAMA_UZUN = "En fazla 16 karakter yaz";
+constexpr const char* KOD = "Geçersiz ID";
+constexpr const char* KENDIN = "Bu senin ID'n";
+constexpr const char* KOD_YOK = "Bu ID'de oyuncu yok";
+constexpr const char* COK_ISTEK = "Çok fazla istek gönderdin, biraz bekle";
+constexpr const char* BEKLEYEN_YOK = "Bu oyuncudan bekleyen istek yok";
+constexpr const char* ARKADAS_DEGIL = "Bu oyuncu arkadaşın değil";
+constexpr const char* CEVRIMDISI = "Arkadaşın şu an çevrimiçi değil";
+constexpr const char* MESAJ_BOS = "Mesaj boş";
+constexpr const char* MESAJ_UZUN = "Mesaj en fazla 200 karakter olabilir";
+constexpr const char* HIZLI = "Çok hızlı yazıyorsun, biraz bekle";
+constexpr const char* SUNUCU = "Sunucu hatası";
+}  // namespace hatalar
+
+constexpr const char* VARSAYILAN_AD = "Kahraman";
+constexpr std::size_t AZAMI_MESAJ = 200;
+constexpr std::size_t ARAMA_EN_AZ = 2, ARAMA_EN_COK = 16;
+constexpr double KOORDINAT_SINIRI = 1e6;
+constexpr std::int64_t TAMSAYI_SINIRI = 9007199254740991;  // largest integer a double holds exactly
+constexpr int AZAMI_KOSTUM = 255;
+constexpr int AZAMI_MESAJ_NO = 4;
+constexpr std::string_view HAL_HARFLERI = "dithnks";
+
+Yanit hata(int durum, const char* metin) {
+  json j;
+  j["hata"] = metin;
+  return {durum, j.dump()};
+}
+
+Yanit bos() { return {200, "{}"}; }
+
+Yanit sunucuHatasi(Sunucu& s, const std::string& ne) {
+  if (s.gunluk) s.gunluk(ne);
+  return hata(500, hatalar::SUNUCU);
+}
+
+Yanit depoHatasi(Sunucu& s) { return sunucuHatasi(s, "database: " + s.depo->hata); }
+
+bool kovaAl(Kova& k, double saniyeBasina, double patlama, Ms simdi) {
+  if (simdi > k.son) {
+    k.jeton = std::min(patlama, k.jeton + static_cast<double>(simdi - k.son) * saniyeBasina / 1000.0);
+    k.son = simdi;
+  }
+  if (k.jeton < 1) return false;
+  k.jeton -= 1;
+  return true;
+}
+
+const std::string* metinAl(const json& j, const char* ad) {
+  const auto it = j.find(ad);
+  if (it == j.end() || !it->is_string()) return nullptr;
+  return &it->get_ref<const std::string&>();
+}
+
+bool sayiAl(const json& j, double& v) {
+  if (!j.is_number()) return false;
+  v = j.get<double>();
+  return std::isfinite(v) && std::fabs(v) <= KOORDINAT_SINIRI;
+}
+
+bool tamsayiAl(const json& j, std::int64_t alt, std::int64_t ust, std::int64_t& v) {
+  if (j.is_number_unsigned()) {
+    const auto u = j.get<std::uint64_t>();
+    if (u > static_cast<std::uint64_t>(ust)) return false;
+    v = static_cast<std::int64_t>(u);
+  } else if (j.is_number_integer()) {
+    v = j.get<std::int64_t>();
+  } else if (j.is_number_float()) {
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || d != std::floor(d) || d < static_cast<double>(alt) ||
+        d > static_cast<double>(ust))
+      return false;
+    v = static_cast<std::int64_t>(d);
+  } else {
+    return false;
+  }
+  return v >= alt && v <= ust;
+}
+
+bool ucluAl(const json& j, double (&v)[3]) {
+  if (!j.is_array() || j.size() != 3) return false;
+  for (std::size_t i = 0; i < 3; ++i)
+    if (!sayiAl(j[i], v[i])) return false;
+  return true;
+}
+
+// An optional integer field: absent leaves the default.
+bool secmeliTamsayi(const json& j, const char* ad, std::int64_t alt, std::int64_t ust, std::int64_t& v) {
+  const auto it = j.find(ad);
+  return it == j.end() || tamsayiAl(*it, alt, ust, v);
+}
+
+bool halCoz(const json& j, Hal& h) {
+  if (!j.is_object()) return false;
+  const auto p = j.find("p"), y = j.find("y"), harf = j.find("h");
+  if (p == j.end() || !ucluAl(*p, h.p)) return false;
+  if (y == j.end() || !sayiAl(*y, h.y)) return false;
+  if (harf == j.end() || !harf->is_string()) return false;
+  const auto& t = harf->get_ref<const std::string&>();
+  if (t.size() != 1 || HAL_HARFLERI.find(t[0]) == std::string_view::npos) return false;
+  h.h = t[0];
+  const auto ip = j.find("ip");
+  h.ipVar = ip != j.end() && !ip->is_null();
+  if (h.ipVar && !ucluAl(*ip, h.ip)) return false;
+  std::int64_t m = 0;
+  if (!secmeliTamsayi(j, "e", -TAMSAYI_SINIRI, TAMSAYI_SINIRI, h.e) ||
+      !secmeliTamsayi(j, "pu", -TAMSAYI_SINIRI, TAMSAYI_SINIRI, h.pu) ||
+      !secmeliTamsayi(j, "mc", -TAMSAYI_SINIRI, TAMSAYI_SINIRI, h.mc) ||
+      !secmeliTamsayi(j, "m", 0, AZAMI_MESAJ_NO, m))
+    return false;
+  h.m = static_cast<int>(m);
+  return true;
+}
+
+json uclu(const double (&v)[3]) { return json::array({v[0], v[1], v[2]}); }
+
+std::string kayitYap(const Oturum& o) {
+  const Hal& h = o.hal;
+  json j = {{"id", o.id},
+            {"ad", o.ad},
+            {"k", o.k},
+            {"kod", o.kod},
+            {"p", uclu(h.p)},
+            {"y", h.y},
+            {"h", std::string(1, h.h)},
+            {"ip", h.ipVar ? uclu(h.ip) : json(nullptr)},
+            {"e", h.e},
+            {"pu", h.pu},
+            {"m", h.m},
+            {"mc", h.mc}};
+  return j.dump();
+}
+
+std::string kodAdYaz(std::string_view kod, std::string_view ad) {
+  return json{{"kod", kod}, {"ad", ad}}.dump();
+}
+
+void kuyrugaEkle(Sunucu& s, std::deque<std::string>& kuyruk, std::string kayit) {
+  kuyruk.push_back(std::move(kayit));
+  while (kuyruk.size() > s.ayar.azamiBekleyen) kuyruk.pop_front();
+}
+
+// Puts a record into the queue of every session of the code.
+void kodaGonder(Sunucu& s, const std::string& kod, std::deque<std::string> Oturum::*kuyruk,
+                const std::string& kayit) {
+  const auto k = s.kisiler.find(kod);
+  if (k == s.kisiler.end()) return;
+  for (const auto& id : k->second.oturumlar) {
+    const auto o = s.oturumlar.find(id);
+    if (o != s.oturumlar.end()) kuyrugaEkle(s, o->second.*kuyruk, kayit);
+  }
+}
+
+void gelendenSil(std::vector<KodAd>& gelen, const std::string& kod) {
+  gelen.erase(std::remove_if(gelen.begin(), gelen.end(), [&](const KodAd& g) { return g.kod == kod; }),
+              gelen.end());
+}
+
+// Marks two online or offline codes as friends in memory (the database is already written).
+void arkadasIsle(Sunucu& s, const std::string& a, const std::string& b) {
+  for (const auto& [ben, o] : {std::pair{a, b}, std::pair{b, a}}) {
+    const auto k = s.kisiler.find(ben);
+    if (k == s.kisiler.end()) continue;
+    k->second.arkadaslar.insert(o);
+    gelendenSil(k->second.gelen, o);
+  }
+}
+
+void oturumSil(Sunucu& s, std::unordered_map<std::string, Oturum>::iterator it) {
+  if (const std::size_t no = it->second.konumNo; no != SIZE_MAX) {
+    s.konumlar[no] = s.konumlar.back();
+    s.konumlar[no].oturum->konumNo = no;
+    s.konumlar.pop_back();
+  }
+  const auto k = s.kisiler.find(it->second.kod);
+  if (k != s.kisiler.end()) {
+    auto& ids = k->second.oturumlar;
+    ids.erase(std::remove(ids.begin(), ids.end(), it->first), ids.end());
+    if (ids.empty()) s.kisiler.erase(k);
+  }
+  s.oturumlar.erase(it);
+}
+
+bool sessiz(const Sunucu& s, const Oturum& o, Ms simdi) { return simdi - o.son >= s.ayar.sessizlik; }
+
+// The newest live session of a code that has reported a state.
+const Oturum* gorunenOturum(const Sunucu& s, const std::string& kod, Ms simdi) {
+  const auto k = s.kisiler.find(kod);
+  if (k == s.kisiler.end()) return nullptr;
+  const Oturum* secilen = nullptr;
+  for (const auto& id : k->second.oturumlar) {
+    const auto o = s.oturumlar.find(id);
+    if (o == s.oturumlar.end() || !o->second.halVar || sessiz(s, o->second, simdi)) continue;
+    if (!secilen || o->second.katilma >= secilen->katilma) secilen = &o->second;
+  }
+  return secilen;
+}
+
+// Checks `id` and `gizli`; on success the session counts as heard from now.
+Oturum* dogrula(Sunucu& s, const json& j, Ms simdi, Yanit& red) {
+  const auto* id = metinAl(j, "id");
+  const auto* gizli = metinAl(j, "gizli");
+  if (!id || !gizli) {
+    red = hata(400, hatalar::BOZUK);
+    return nullptr;
+  }
+  const auto it = s.oturumlar.find(*id);
+  if (it == s.oturumlar.end()) {
+    red = hata(404, hatalar::OTURUM_YOK);
+    return nullptr;
+  }
+  if (!sabitEsit(*gizli, it->second.gizli)) {
+    red = hata(403, hatalar::YETKISIZ);
+    return nullptr;
+  }
+  if (sessiz(s, it->second, simdi)) {
+    oturumSil(s, it);
+    red = hata(404, hatalar::OTURUM_YOK);
+    return nullptr;
+  }
+  it->second.son = std::max(it->second.son, simdi);
+  return &it->second;
+}
+
+Yanit katil(Sunucu& s, const json& j, std::string_view adres, Ms simdi) {
+  const auto* kod = metinAl(j, "kod");
+  const auto* anahtar = metinAl(j, "anahtar");
+  if (!kod || !anahtar || !kodGecerli(*kod) || !anahtarGecerli(*anahtar)) return hata(400, hatalar::KIMLIK);
+
+  std::string ad;
+  if (const auto it = j.find("ad"); it != j.end()) {
+    if (!it->is_string()) return hata(400, hatalar::BOZUK);
+    ad = adTemizle(it->get_ref<const std::string&>());
+  }
+  if (ad.empty()) ad = VARSAYILAN_AD;
+
+  std::int64_t kostum = 0;
+  if (!secmeliTamsayi(j, "k", 0, AZAMI_KOSTUM, kostum)) return hata(400, hatalar::BOZUK);
+
+  std::vector<std::string> liste;
+  if (const auto it = j.find("ark"); it != j.end() && !it->is_null()) {
+    if (!it->is_array()) return hata(400, hatalar::BOZUK);
+    if (it->size() > s.ayar.azamiArkKodu) return hata(400, hatalar::ARK_COK);
+    for (const auto& e : *it) {
+      if (!e.is_string()) continue;
+      const auto& c = e.get_ref<const std::string&>();
+      if (kodGecerli(c) && c != *kod && std::find(liste.begin(), liste.end(), c) == liste.end())
+        liste.push_back(c);
+    }
+  }
+
+  auto& kova =
+      s.katilKovalari.try_emplace(std::string(adres), Kova{s.ayar.katilPatlama, simdi}).first->second;
+  if (!kovaAl(kova, s.ayar.katilDakika / 60.0, s.ayar.katilPatlama, simdi))
+    return hata(429, hatalar::COK_GIRIS);
+  if (s.oturumlar.size() >= s.ayar.azamiOyuncu) return hata(503, hatalar::DOLU);
+
+  const auto ozet = sha256(*anahtar);
+  if (!ozet) return sunucuHatasi(s, "hash failed");
+  switch (kimlikBagla(*s.depo, *kod, *ozet, ad)) {
+    case KimlikSonucu::hata:
+      return depoHatasi(s);
+    case KimlikSonucu::uyusmuyor:
+      return hata(409, hatalar::BASKASI);
+    default:
+      break;
+  }
+  if (!listeYaz(*s.depo, *kod, liste)) return depoHatasi(s);
+
+  // What the server knows about this code: kept while it has a session, else read from the file.
+  Kisi kisi;
+  if (const auto it = s.kisiler.find(*kod); it != s.kisiler.end()) {
+    kisi = it->second;
+  } else {
+    auto ark = arkadaslar(*s.depo, *kod);
+    auto gelen = gelenIstekler(*s.depo, *kod);
+    if (!ark || !gelen) return depoHatasi(s);
+    kisi.arkadaslar.insert(ark->begin(), ark->end());
+    kisi.gelen = std::move(*gelen);
+  }
+
+  // Players who list each other are friends again.
+  for (const auto& c : liste) {
+    if (kisi.arkadaslar.count(c)) continue;
+    const auto karsilikli = listede(*s.depo, c, *kod);
+    if (!karsilikli) return depoHatasi(s);
+    if (!*karsilikli) continue;
+    if (!arkadasYap(*s.depo, *kod, c)) return depoHatasi(s);
+    kisi.arkadaslar.insert(c);
+    gelendenSil(kisi.gelen, c);
+    arkadasIsle(s, *kod, c);
+  }
+
+  auto id = rastgeleHex(16);
+  auto gizli = rastgeleHex(16);
+  if (!id || !gizli) return sunucuHatasi(s, "random source failed");
+  if (s.oturumlar.count(*id)) return sunucuHatasi(s, "session id collision");
+
+  Oturum o;
+  o.id = *id;
+  o.gizli = *gizli;
+  o.kod = *kod;
+  o.ad = ad;
+  o.adres = std::string(adres);
+  o.k = static_cast<int>(kostum);
+  o.son = o.katilma = simdi;
+  o.sohbet = {s.ayar.sohbetPatlama, simdi};
+  o.istek = {s.ayar.istekDakika, simdi};
+  if (s.oturumlar.empty()) s.enErkenSon = simdi;
+  kisi.ad = ad;
+  kisi.oturumlar.push_back(o.id);
+  s.kisiler[*kod] = std::move(kisi);
+  s.oturumlar.emplace(o.id, std::move(o));
+
+  json cevap = {{"id", *id}, {"gizli", *gizli}};
+  return {200, cevap.dump()};
+}
+
+void diziEkle(std::string& cikti, const char* ad, const std::vector<std::string>& kayitlar) {
+  cikti += ",\"";
+  cikti += ad;
+  cikti += "\":[";
+  for (std::size_t i = 0; i < kayitlar.size(); ++i) {
+    if (i) cikti += ',';
+    cikti += kayitlar[i];
+  }
+  cikti += ']';
+}
+
+std::string kuyrukBosalt(std::deque<std::string>& kuyruk) {
+  std::string cikti = "[";
+  for (std::size_t i = 0; i < kuyruk.size(); ++i) {
+    if (i) cikti += ',';
+    cikti += kuyruk[i];
+  }
+  cikti += ']';
+  kuyruk.clear();
+  return cikti;
+}
+
+Yanit durum(Sunucu& s, const json& j, Ms simdi) {
+  Yanit red;
+  Oturum* o = dogrula(s, j, simdi, red);
+  if (!o) return red;
+  if (const auto it = j.find("s"); it != j.end() && !it->is_null()) {
+    Hal h;
+    if (!halCoz(*it, h)) return hata(400, hatalar::DURUM);
+    o->hal = h;
+    o->halVar = true;
+    o->kayit = kayitYap(*o);
+    if (o->konumNo == SIZE_MAX) {
+      o->konumNo = s.konumlar.size();
+      s.konumlar.push_back({{}, o});
+    }
+    std::copy(std::begin(h.p), std::end(h.p), s.konumlar[o->konumNo].p);
+  }
+
+  // The nearest others that have reported a state.
+  struct Aday {
+    double uzaklik;
+    const Oturum* oturum;
+  };
+  // Silent sessions are already gone: yanitla sweeps before any of them could be listed.
+  std::vector<Aday> adaylar;
+  adaylar.reserve(s.konumlar.size());
+  const double* merkez = o->hal.p;
+  for (const auto& k : s.konumlar) {
+    if (k.oturum == o) continue;
+    const double dx = k.p[0] - merkez[0], dy = k.p[1] - merkez[1], dz = k.p[2] - merkez[2];
+    adaylar.push_back({dx * dx + dy * dy + dz * dz, k.oturum});
+  }
+  const auto once = [](const Aday& a, const Aday& b) {
+    return a.uzaklik != b.uzaklik ? a.uzaklik < b.uzaklik : a.oturum->id < b.oturum->id;
+  };
+  if (adaylar.size() > s.ayar.enYakin) {
+    std::nth_element(adaylar.begin(), adaylar.begin() + static_cast<std::ptrdiff_t>(s.ayar.enYakin),
+                     adaylar.end(), once);
+    adaylar.resize(s.ayar.enYakin);
+  }
+  std::sort(adaylar.begin(), adaylar.end(), once);
+
+  std::string cikti;
+  cikti.reserve(64 + adaylar.size() * 220);
+  cikti += "{\"o\":[";
+  for (std::size_t i = 0; i < adaylar.size(); ++i) {
+    if (i) cikti += ',';
+    cikti += adaylar[i].oturum->kayit;
+  }
+  cikti += "],\"n\":";
+  cikti += std::to_string(s.oturumlar.size());
+
+  Kisi& ben = s.kisiler[o->kod];
+  std::vector<std::string> ark, gelen;
+  for (const auto& kod : ben.arkadaslar) {
+    const auto k = s.kisiler.find(kod);
+    if (k != s.kisiler.end()) ark.push_back(kodAdYaz(kod, k->second.ad));
+  }
+  const std::size_t ilk = ben.gelen.size() > s.ayar.azamiGelen ? ben.gelen.size() - s.ayar.azamiGelen : 0;
+  for (std::size_t i = ilk; i < ben.gelen.size(); ++i)
+    gelen.push_back(kodAdYaz(ben.gelen[i].kod, ben.gelen[i].ad));
+  diziEkle(cikti, "ark", ark);
+  diziEkle(cikti, "gelen", gelen);
+  cikti += ",\"kabul\":" + kuyrukBosalt(o->kabul);
+  cikti += ",\"msj\":" + kuyrukBosalt(o->msj);
+  cikti += '}';
+  return {200, std::move(cikti)};
+}
+
+Yanit ayril(Sunucu& s, const json& j, Ms simdi) {
+  Yanit red;
+  Oturum* o = dogrula(s, j, simdi, red);
+  if (!o) return red;
+  oturumSil(s, s.oturumlar.find(o->id));
+  return bos();
+}
+
+Yanit ara(Sunucu& s, const json& j, Ms simdi) {
+  Yanit red;
+  Oturum* o = dogrula(s, j, simdi, red);
+  if (!o) return red;
+  const auto* ham = metinAl(j, "q");
+  if (!ham) return hata(400, hatalar::BOZUK);
+  const std::string_view q = kirp(*ham);
+  const std::size_t uzunluk = karakterSayisi(q);
+  if (uzunluk < ARAMA_EN_AZ) return hata(200, hatalar::ARAMA_KISA);
+  if (uzunluk > ARAMA_EN_COK) return hata(200, hatalar::ARAMA_UZUN);
+
+  std::string kod(q);
+  for (auto& c : kod)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  const std::string parca = turkceKucuk(q);
+
+  struct Bulunan {
+    bool tamKod;
+    const std::string* ad;
+    const std::string* kod;
+  };
+  std::vector<Bulunan> bulunan;
+  for (const auto& [k, kisi] : s.kisiler) {
+    if (k == o->kod) continue;
+    const bool tamKod = k == kod;
+    if (tamKod || turkceKucuk(kisi.ad).find(parca) != std::string::npos)
+      bulunan.push_back({tamKod, &kisi.ad, &k});
+  }
+  std::sort(bulunan.begin(), bulunan.end(), [](const Bulunan& a, const Bulunan& b) {
+    if (a.tamKod != b.tamKod) return a.tamKod;
+    if (*a.ad != *b.ad) return *a.ad < *b.ad;
+    return *a.kod < *b.kod;
+  });
+  if (bulunan.size() > s.ayar.azamiArama) bulunan.resize(s.ayar.azamiArama);
+  json sonuc = json::array();
+  for (const auto& b : bulunan) sonuc.push_back({{"ad", *b.ad}, {"kod", *b.kod}});
+  return {200, json{{"sonuc", std::move(sonuc)}}.dump()};
+}
+
+// Reads `kod` of a command aimed at another player; empty with `red` set when it is unusable.
+std::string hedefKod(const json& j, Yanit& red) {
+  const auto* kod = metinAl(j, "kod");
+  if (!kod) {
+    red = hata(400, hatalar::BOZUK);
+    return {};
+  }
+  if (!kodGecerli(*kod)) {
+    red = hata(200, hatalar::KOD);
+    return {};
+  }
+  return *kod;
+}
+
+Yanit istek(Sunucu& s, const json& j, Ms simdi) {
+  Yanit red;
+  Oturum* o = dogrula(s, j, simdi, red);
+  if (!o) return red;
+  const std::string kod = hedefKod(j, red);
+  if (kod.empty()) return red;
+  if (kod == o->kod) return hata(200, hatalar::KENDIN);
+  Kisi& ben = s.kisiler[o->kod];
+  if (ben.arkadaslar.count(kod)) return {200, R"({"zaten":true})"};
+  if (!kovaAl(o->istek, s.ayar.istekDakika / 60.0, s.ayar.istekDakika, simdi))
+    return hata(429, hatalar::COK_ISTEK);
+
+  const auto var = kimlikVar(*s.depo, kod);
+  if (!var) return depoHatasi(s);
+  if (!*var) return hata(200, hatalar::KOD_YOK);
+  const auto ters = istekVar(*s.depo, kod, o->kod);
+  if (!ters) return depoHatasi(s);
+
+  if (*ters) {
+    // Both asked: friends at once, and each side hears its request was accepted.
+    std::string onunAdi;
+    for (const auto& g : ben.gelen)
+      if (g.kod == kod) onunAdi = g.ad;
+    if (const auto k = s.kisiler.find(kod); k != s.kisiler.end()) onunAdi = k->second.ad;
+    if (!arkadasYap(*s.depo, o->kod, kod)) return depoHatasi(s);
+    arkadasIsle(s, o->kod, kod);
+    kodaGonder(s, kod, &Oturum::kabul, kodAdYaz(o->kod, o->ad));
+    kodaGonder(s, o->kod, &Oturum::kabul, kodAdYaz(kod, onunAdi));
+    return bos();
+  }
+
+  const auto zatenIstendi = istekVar(*s.depo, o->kod, kod);
+  if (!zatenIstendi) return depoHatasi(s);
+  if (*zatenIstendi) return bos();
+  if (!istekEkle(*s.depo, o->kod, kod)) return depoHatasi(s);
+  if (const auto k = s.kisiler.find(kod); k != s.kisiler.end()) k->second.gelen.push_back({o->kod, o->ad});
+  return bos();
+}
+
+Yanit yanit(Sunucu& s, const json& j, Ms simdi) {
+  Yanit red;
+  Oturum* o = dogrula(s, j, simdi, red);
+  if (!o) return red;
+  const auto kabulAlani = j.find("kabul");
+  if (kabulAlani == j.end() || !kabulAlani->is_boolean()) return hata(400, hatalar::BOZUK);
+  const std::string kod = hedefKod(j, red);
+  if (kod.empty()) return red;
+  Kisi& ben = s.kisiler[o->kod];
+
+  const auto var = istekVar(*s.depo, kod, o->kod);
+  if (!var) return depoHatasi(s);
+  if (!*var) return ben.arkadaslar.count(kod) ? bos() : hata(200, hatalar::BEKLEYEN_YOK);
+
+  if (kabulAlani->get<bool>()) {
+    if (!arkadasYap(*s.depo, o->kod, kod)) return depoHatasi(s);
+    arkadasIsle(s, o->kod, kod);
+    kodaGonder(s, kod, &Oturum::kabul, kodAdYaz(o->kod, o->ad));
+  } else {
+    if (!istekSil(*s.depo, kod, o->kod)) return depoHatasi(s);
+    gelendenSil(ben.gelen, kod);
+  }
+  return bos();
+}
+
+// The other player of a friends-only command, when online; otherwise `red` says why not.
+const Oturum* cevrimiciArkadas(Sunucu& s, const Oturum& o, const std::string& kod, Ms simdi, Yanit& red) {
+  if (!s.kisiler[o.kod].arkadaslar.count(kod)) {
+    red = hata(200, hatalar::ARKADAS_DEGIL);
+    return nullptr;
+  }
+  const Oturum* diger = gorunenOturum(s, kod, simdi);
+  if (!diger) red = hata(200, hatalar::CEVRIMDISI);
+  return diger;
+}
+
+Yanit git(Sunucu& s, const json& j, Ms simdi) {
+  Yanit red;
+  Oturum* o = dogrula(s, j, simdi, red);
+  if (!o) return red;
+  const std::string kod = hedefKod(j, red);
+  if (kod.empty()) return red;
+  const Oturum* diger = cevrimiciArkadas(s, *o, kod, simdi, red);
+  if (!diger) return red;
+  return {200, json{{"p", uclu(diger->hal.p)}}.dump()};
+}
+
+Yanit sohbet(Sunucu& s, const json& j, Ms simdi) {
+  Yanit red;
+  Oturum* o = dogrula(s, j, simdi, red);
+  if (!o) return red;
+  const auto* metin = metinAl(j, "metin");
+  if (!metin) return hata(400, hatalar::BOZUK);
+  const std::string kod = hedefKod(j, red);
+  if (kod.empty()) return red;
+  if (kirp(*metin).empty()) return hata(200, hatalar::MESAJ_BOS);
+  if (karakterSayisi(*metin) > AZAMI_MESAJ) return hata(200, hatalar::MESAJ_UZUN);
+  if (!cevrimiciArkadas(s, *o, kod, simdi, red)) return red;
+  if (!kovaAl(o->sohbet, s.ayar.sohbetSaniye, s.ayar.sohbetPatlama, simdi)) return hata(429, hatalar::HIZLI);
+  kodaGonder(s, kod, &Oturum::msj, json{{"kod", o->kod}, {"ad", o->ad}, {"metin", *metin}}.dump());
+  return bos();
+}
+
+using Islem = Yanit (*)(Sunucu&, const json&, Ms);
+
+Islem islemBul(std::string_view ad) {
+  if (ad == "durum") return durum;
+  if (ad == "ayril") return ayril;
+  if (ad == "ara") return ara;
+  if (ad == "istek") return istek;
+  if (ad == "yanit") return yanit;
+  if (ad == "git") return git;
+  if (ad == "sohbet") return sohbet;
+  return nullptr;
+}
+
+}  // namespace
+
+Yanit yanitla(Sunucu& s, std::string_view islem, std::string_view govde, std::string_view adres, Ms simdi) {
+  try {
+    if (!s.oturumlar.empty() && simdi - s.enErkenSon >= s.ayar.sessizlik) temizle(s, simdi);
+    const bool katilma = islem == "katil";
+    const Islem f = katilma ? nullptr : islemBul(islem);
+    if (!katilma && !f) return hata(404, hatalar::BILINMEYEN);
+    if (govde.size() > AZAMI_GOVDE) return hata(413, hatalar::BUYUK);
+    if (cokDerin(govde, AZAMI_DERINLIK)) return hata(400, hatalar::BOZUK);
+    const json j = json::parse(govde, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return hata(400, hatalar::BOZUK);
+    return katilma ? katil(s, j, adres, simdi) : f(s, j, simdi);
+  } catch (const std::exception& e) {
+    return sunucuHatasi(s, std::string("request failed: ") + e.what());
+  }
+}
+
+void temizle(Sunucu& s, Ms simdi) {
+  s.enErkenSon = simdi;
+  for (auto it = s.oturumlar.begin(); it != s.oturumlar.end();) {
+    auto sonraki = std::next(it);
+    if (sessiz(s, it->second, simdi))
+      oturumSil(s, it);
+    else
+      s.enErkenSon = std::min(s.enErkenSon, it->second.son);
+    it = sonraki;
+  }
+  for (auto it = s.katilKovalari.begin(); it != s.katilKovalari.end();) {
+    const double dolu =
+        it->second.jeton + static_cast<double>(simdi - it->second.son) * s.ayar.katilDakika / 60000.0;
+    it = dolu >= s.ayar.katilPatlama ? s.katilKovalari.erase(it) : std::next(it);
+  }
+}
+
+std::string saglik(const Sunucu& s) { return json{{"tamam", true}, {"n", s.oturumlar.size()}}.dump(); }
+
+}  // namespace zirpa

@@ -1,0 +1,163 @@
+// zirpa-sunucu: the game server. Relays presence, friends, teleport and chat between players and
+// serves the game page, so a browser on this machine or the LAN can play from it.
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <string_view>
+
+#include "cekirdek.hpp"
+#include "depo.hpp"
+#include "http.hpp"
+
+#ifndef ZIRPA_VARSAYILAN_SAYFA
+#define ZIRPA_VARSAYILAN_SAYFA "zirpa.html"
+#endif
+#ifndef ZIRPA_SURUM
+#define ZIRPA_SURUM "0"
+#endif
+
+namespace {
+
+constexpr const char* VARSAYILAN_DEPO = "zirpa-sunucu.db";
+
+void yardim() {
+  std::printf(
+      "Usage: zirpa-sunucu [options]\n"
+      "\n"
+      "The Zirpa game server: presence, friends, teleport and chat over HTTP, and the game page at /.\n"
+      "Open http://HOST:PORT/ in a browser to play against it.\n"
+      "\n"
+      "Options:\n"
+      "  --host ADDR              address to listen on (default 127.0.0.1; 0.0.0.0 for the LAN)\n"
+      "  --port N                 TCP port (default 8787; 0 picks a free one)\n"
+      "  --db FILE                SQLite file for identities and friendships (default %s)\n"
+      "  --page FILE              game page served at / (default %s)\n"
+      "  --threads N              event-loop threads (default 1)\n"
+      "  --max-players N          players online at once (default 5000)\n"
+      "  --max-connections N      open connections at once (default 10000)\n"
+      "  --joins-per-minute N     joins allowed per client address and minute (default 30)\n"
+      "  --timeout SECONDS        time to send one request or read one reply (default 10)\n"
+      "  -h, --help               show this text\n"
+      "  --version                show the version\n"
+      "\n"
+      "Stops cleanly on SIGINT (Ctrl+C) or SIGTERM.\n",
+      VARSAYILAN_DEPO, ZIRPA_VARSAYILAN_SAYFA);
+}
+
+void gunluk(const std::string& satir) {
+  char zaman[32];
+  const std::time_t t = std::time(nullptr);
+  std::tm yerel{};
+  localtime_r(&t, &yerel);
+  std::strftime(zaman, sizeof zaman, "%Y-%m-%d %H:%M:%S", &yerel);
+  std::fprintf(stderr, "%s zirpa-sunucu: %s\n", zaman, satir.c_str());
+  std::fflush(stderr);
+}
+
+bool sayiOku(std::string_view metin, long alt, long ust, long& v) {
+  if (metin.empty() || metin.size() > 12) return false;
+  long n = 0;
+  for (const char c : metin) {
+    if (c < '0' || c > '9') return false;
+    n = n * 10 + (c - '0');
+  }
+  if (n < alt || n > ust) return false;
+  v = n;
+  return true;
+}
+
+int kullanimHatasi(const std::string& metin) {
+  std::fprintf(stderr, "zirpa-sunucu: %s (see --help)\n", metin.c_str());
+  return 2;
+}
+
+// Many players mean many sockets: use every descriptor the system allows us.
+void tanimlayiciSiniriniAc() {
+  rlimit r{};
+  if (getrlimit(RLIMIT_NOFILE, &r) == 0 && r.rlim_cur < r.rlim_max) {
+    r.rlim_cur = r.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &r);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  zirpa::HttpAyarlari http;
+  http.sayfa = ZIRPA_VARSAYILAN_SAYFA;
+  std::string depoYolu = VARSAYILAN_DEPO;
+  zirpa::Sunucu sunucu;
+
+  for (int i = 1; i < argc; ++i) {
+    std::string ad = argv[i], deger;
+    if (ad == "-h" || ad == "--help") {
+      yardim();
+      return 0;
+    }
+    if (ad == "--version") {
+      std::printf("zirpa-sunucu %s\n", ZIRPA_SURUM);
+      return 0;
+    }
+    if (const auto esit = ad.find('='); ad.rfind("--", 0) == 0 && esit != std::string::npos) {
+      deger = ad.substr(esit + 1);
+      ad = ad.substr(0, esit);
+    } else if (i + 1 < argc) {
+      deger = argv[++i];
+    } else {
+      return kullanimHatasi("missing value for " + ad);
+    }
+    long n = 0;
+    if (ad == "--host") {
+      http.adres = deger;
+    } else if (ad == "--port") {
+      if (!sayiOku(deger, 0, 65535, n)) return kullanimHatasi("bad port: " + deger);
+      http.port = static_cast<unsigned short>(n);
+    } else if (ad == "--db") {
+      depoYolu = deger;
+    } else if (ad == "--page") {
+      http.sayfa = deger;
+    } else if (ad == "--threads") {
+      if (!sayiOku(deger, 1, 64, n)) return kullanimHatasi("bad thread count: " + deger);
+      http.isParcacigi = static_cast<int>(n);
+    } else if (ad == "--max-players") {
+      if (!sayiOku(deger, 1, 1000000, n)) return kullanimHatasi("bad player limit: " + deger);
+      sunucu.ayar.azamiOyuncu = static_cast<std::size_t>(n);
+    } else if (ad == "--max-connections") {
+      if (!sayiOku(deger, 1, 1000000, n)) return kullanimHatasi("bad connection limit: " + deger);
+      http.azamiBaglanti = static_cast<std::size_t>(n);
+    } else if (ad == "--joins-per-minute") {
+      if (!sayiOku(deger, 1, 1000000, n)) return kullanimHatasi("bad join limit: " + deger);
+      sunucu.ayar.katilDakika = sunucu.ayar.katilPatlama = static_cast<double>(n);
+    } else if (ad == "--timeout") {
+      if (!sayiOku(deger, 1, 3600, n)) return kullanimHatasi("bad timeout: " + deger);
+      http.zamanAsimi = static_cast<int>(n);
+    } else {
+      return kullanimHatasi("unknown option " + ad);
+    }
+  }
+
+  // A client that goes away mid-reply must not end the process.
+  std::signal(SIGPIPE, SIG_IGN);
+  tanimlayiciSiniriniAc();
+
+  zirpa::Depo depo;
+  if (!zirpa::depoAc(depo, depoYolu)) {
+    gunluk("error: cannot open database " + depoYolu + ": " + depo.hata);
+    return 1;
+  }
+  sunucu.depo = &depo;
+  if (std::FILE* f = std::fopen(http.sayfa.c_str(), "rb")) {
+    std::fclose(f);
+  } else {
+    gunluk("error: game page " + http.sayfa +
+           " not found; GET / answers 404 until it exists (npm run build)");
+  }
+  http.baslangicNotu = " (version " ZIRPA_SURUM ", database " + depoYolu + ", page " + http.sayfa + ")";
+  const int kod = zirpa::httpCalistir(sunucu, http, gunluk);
+  zirpa::depoKapat(depo);
+  return kod;
+}

@@ -1,0 +1,458 @@
+// The built server program over real HTTP on loopback: players meet, befriend, chat and teleport;
+// strangers cannot act for them; a restart keeps what must last; hostile clients harm nobody.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace net = boost::asio;
+namespace fs = std::filesystem;
+using tcp = net::ip::tcp;
+using json = nlohmann::json;
+
+// A running server program with its log.
+struct Surec {
+  pid_t pid = -1;
+  int port = 0;
+  int cikis = -1;
+  std::thread okuyucu;
+  std::mutex kilit;
+  std::vector<std::string> satirlar;
+};
+
+std::vector<std::string> satirlar(Surec& s) {
+  std::lock_guard<std::mutex> k(s.kilit);
+  return s.satirlar;
+}
+
+void baslat(Surec& s, const std::vector<std::string>& secenekler) {
+  {
+    std::lock_guard<std::mutex> k(s.kilit);
+    s.satirlar.clear();
+  }
+  int boru[2];
+  ASSERT_EQ(pipe(boru), 0);
+  posix_spawn_file_actions_t eylem;
+  posix_spawn_file_actions_init(&eylem);
+  posix_spawn_file_actions_adddup2(&eylem, boru[1], 2);
+  posix_spawn_file_actions_addclose(&eylem, boru[0]);
+  std::vector<std::string> arg = {ZIRPA_SUNUCU, "--port", "0"};
+  arg.insert(arg.end(), secenekler.begin(), secenekler.end());
+  std::vector<char*> argv;
+  for (auto& a : arg) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  ASSERT_EQ(posix_spawn(&s.pid, ZIRPA_SUNUCU, &eylem, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&eylem);
+  close(boru[1]);
+
+  s.okuyucu = std::thread([&s, fd = boru[0]] {
+    std::string kalan;
+    char tampon[512];
+    ssize_t n;
+    while ((n = read(fd, tampon, sizeof tampon)) > 0) {
+      kalan.append(tampon, static_cast<std::size_t>(n));
+      for (std::size_t i; (i = kalan.find('\n')) != std::string::npos;) {
+        std::lock_guard<std::mutex> k(s.kilit);
+        s.satirlar.push_back(kalan.substr(0, i));
+        kalan.erase(0, i + 1);
+      }
+    }
+    close(fd);
+  });
+  const auto son = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < son) {
+    for (const auto& satir : satirlar(s)) {
+      const auto i = satir.find("listening on http://127.0.0.1:");
+      if (i != std::string::npos) {
+        s.port = std::stoi(satir.substr(i + 30));
+        return;
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  FAIL() << "server did not start";
+}
+
+// Sends SIGTERM and waits for the exit code.
+void durdur(Surec& s) {
+  if (s.pid <= 0) return;
+  kill(s.pid, SIGTERM);
+  int st = 0;
+  waitpid(s.pid, &st, 0);
+  s.cikis = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+  s.pid = -1;
+  if (s.okuyucu.joinable()) s.okuyucu.join();
+}
+
+struct Cevap {
+  int durum = 0;
+  std::string govde;
+  http::fields basliklar;
+  json j() const { return json::parse(govde, nullptr, false); }
+};
+
+void zamanAsimi(tcp::socket& soket, int saniye) {
+  timeval tv{saniye, 0};
+  setsockopt(soket.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+  setsockopt(soket.native_handle(), SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+}
+
+Cevap gonder(int port, http::verb yontem, const std::string& hedef, const std::string& govde = "",
+             const std::vector<std::pair<std::string, std::string>>& ek = {}) {
+  net::io_context ioc;
+  tcp::socket soket(ioc);
+  soket.connect({net::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)});
+  zamanAsimi(soket, 10);
+  http::request<http::string_body> istek{yontem, hedef, 11};
+  istek.set(http::field::host, "127.0.0.1");
+  for (const auto& [ad, deger] : ek) istek.set(ad, deger);
+  if (yontem == http::verb::post) istek.set(http::field::content_type, "text/plain;charset=UTF-8");
+  istek.body() = govde;
+  istek.prepare_payload();
+  http::write(soket, istek);
+  beast::flat_buffer tampon;
+  http::response_parser<http::string_body> ayristirici;
+  ayristirici.body_limit(64 * 1024 * 1024);
+  http::read(soket, tampon, ayristirici);
+  auto r = ayristirici.release();
+  Cevap c;
+  c.durum = static_cast<int>(r.result_int());
+  c.govde = r.body();
+  c.basliklar = r.base();
+  return c;
+}
+
+Cevap api(int port, const std::string& islem, const json& govde) {
+  return gonder(port, http::verb::post, "/api/zirpa/" + islem, govde.dump());
+}
+
+// A raw loopback socket for clients that misbehave.
+int hamBaglan(int port, int saniye = 10) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<uint16_t>(port));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  timeval tv{saniye, 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+  setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool hepsiniYaz(int fd, const std::string& veri) {
+  std::size_t yazilan = 0;
+  while (yazilan < veri.size()) {
+    const ssize_t n = send(fd, veri.data() + yazilan, veri.size() - yazilan, MSG_NOSIGNAL);
+    if (n <= 0) return false;
+    yazilan += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Everything the server sends until it closes the connection (or the read times out).
+std::string sonunaKadarOku(int fd) {
+  std::string cikti;
+  char tampon[4096];
+  ssize_t n;
+  while ((n = recv(fd, tampon, sizeof tampon, 0)) > 0) cikti.append(tampon, static_cast<std::size_t>(n));
+  return cikti;
+}
+
+std::string anahtar(char c) { return std::string(48, c); }
+
+struct Oyuncu {
+  std::string kod, ad, id, gizli;
+};
+
+json kimlik(const Oyuncu& o, json ek = json::object()) {
+  ek["id"] = o.id;
+  ek["gizli"] = o.gizli;
+  return ek;
+}
+
+json hal(double x, double z, int m = 0, int mc = 0) {
+  return {{"p", {x, 1.5, z}}, {"y", 0.25}, {"h", "k"}, {"ip", nullptr},
+          {"e", 0},           {"pu", 40},  {"m", m},   {"mc", mc}};
+}
+
+struct Http : ::testing::Test {
+  fs::path klasor;
+  Surec sunucu;
+
+  void SetUp() override {
+    klasor = fs::temp_directory_path() / ("zirpa-http-" + std::to_string(getpid()) + "-" +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(klasor);
+    fs::create_directories(klasor);
+    std::ofstream(klasor / "sayfa.html") << "<!doctype html><title>Zirpa</title>\n"
+                                         << std::string(300000, 'x');
+  }
+  void TearDown() override {
+    durdur(sunucu);
+    fs::remove_all(klasor);
+  }
+  std::vector<std::string> secenekler(std::vector<std::string> ek = {}) {
+    std::vector<std::string> s = {"--db", (klasor / "zirpa.db").string(), "--page",
+                                  (klasor / "sayfa.html").string()};
+    s.insert(s.end(), ek.begin(), ek.end());
+    return s;
+  }
+  Oyuncu katil(const std::string& kod, const std::string& ad, char a, json ark = json::array()) {
+    const auto c = api(sunucu.port, "katil",
+                       {{"ad", ad}, {"k", 2}, {"kod", kod}, {"anahtar", anahtar(a)}, {"ark", ark}});
+    EXPECT_EQ(c.durum, 200) << c.govde;
+    return {kod, ad, c.j().value("id", ""), c.j().value("gizli", "")};
+  }
+  json durum(const Oyuncu& o, const json& h) {
+    const auto c = api(sunucu.port, "durum", kimlik(o, {{"s", h}}));
+    EXPECT_EQ(c.durum, 200) << c.govde;
+    return c.j();
+  }
+};
+
+TEST_F(Http, IkiOyuncuBulusurArkadasOlurSohbetEderIsinlanirUcuncusuKarisamaz) {
+  baslat(sunucu, secenekler());
+  const int port = sunucu.port;
+  const Oyuncu a = katil("KAAAAA1", "Ayşe", 'a');
+  const Oyuncu b = katil("KBBBBB2", "Berk", 'b');
+
+  // They see each other with every field, and a quick message goes across.
+  durum(a, hal(10, 20, 3, 1));
+  auto v = durum(b, hal(12, 22));
+  ASSERT_EQ(v["o"].size(), 1u);
+  EXPECT_EQ(v["o"][0]["id"], a.id);
+  EXPECT_EQ(v["o"][0]["ad"], "Ayşe");
+  EXPECT_EQ(v["o"][0]["kod"], a.kod);
+  EXPECT_EQ(v["o"][0]["k"], 2);
+  EXPECT_EQ(v["o"][0]["p"], json({10, 1.5, 20}));
+  EXPECT_EQ(v["o"][0]["m"], 3);
+  EXPECT_EQ(v["o"][0]["mc"], 1);
+  EXPECT_EQ(v["n"], 2);
+  v = durum(a, hal(10, 20, 3, 1));
+  EXPECT_EQ(v["o"][0]["id"], b.id);
+
+  // Friends: search, request, accept.
+  auto c = api(port, "ara", kimlik(a, {{"q", "ber"}}));
+  EXPECT_EQ(c.j()["sonuc"], json::parse(R"([{"ad":"Berk","kod":"KBBBBB2"}])"));
+  EXPECT_EQ(api(port, "istek", kimlik(a, {{"kod", b.kod}})).j(), json::object());
+  v = durum(b, hal(12, 22));
+  EXPECT_EQ(v["gelen"], json::parse(R"([{"kod":"KAAAAA1","ad":"Ayşe"}])"));
+  api(port, "yanit", kimlik(b, {{"kod", a.kod}, {"kabul", true}}));
+  v = durum(a, hal(10, 20, 3, 1));
+  EXPECT_EQ(v["kabul"], json::parse(R"([{"kod":"KBBBBB2","ad":"Berk"}])"));
+  EXPECT_EQ(v["ark"], json::parse(R"([{"kod":"KBBBBB2","ad":"Berk"}])"));
+
+  // Chat, markup and quotes travel as plain text.
+  const std::string metin = "<script>alert(\"x\")</script> & 'selam' \\ çok güzel";
+  EXPECT_EQ(api(port, "sohbet", kimlik(a, {{"kod", b.kod}, {"metin", metin}})).j(), json::object());
+  c = api(port, "durum", kimlik(b, {{"s", hal(12, 22)}}));
+  ASSERT_FALSE(c.j().is_discarded()) << c.govde;
+  EXPECT_EQ(c.j()["msj"], json::array({{{"kod", a.kod}, {"ad", "Ayşe"}, {"metin", metin}}}));
+
+  // Teleport.
+  EXPECT_EQ(api(port, "git", kimlik(a, {{"kod", b.kod}})).j(), json::parse(R"({"p":[12,1.5,22]})"));
+
+  // A third player can neither chat with them, nor teleport to them, nor act in their name.
+  const Oyuncu x = katil("KXXXXX9", "Xeno", 'c');
+  durum(x, hal(0, 0));
+  Oyuncu sahteA = a;
+  sahteA.gizli = x.gizli;
+  for (const auto& hedef : {a, b}) {
+    c = api(port, "git", kimlik(x, {{"kod", hedef.kod}}));
+    EXPECT_FALSE(c.j().contains("p"));
+    EXPECT_FALSE(c.j().value("hata", "").empty());
+    c = api(port, "sohbet", kimlik(x, {{"kod", hedef.kod}, {"metin", "hey"}}));
+    EXPECT_FALSE(c.j().value("hata", "").empty());
+  }
+  EXPECT_EQ(api(port, "sohbet", kimlik(sahteA, {{"kod", b.kod}, {"metin", "ben Ayşe"}})).durum, 403);
+  EXPECT_EQ(api(port, "git", kimlik(sahteA, {{"kod", b.kod}})).durum, 403);
+  EXPECT_EQ(api(port, "durum", kimlik(sahteA, {{"s", hal(999, 999)}})).durum, 403);
+  EXPECT_EQ(api(port, "ayril", kimlik(sahteA)).durum, 403);
+  EXPECT_EQ(api(port, "yanit", kimlik(sahteA, {{"kod", b.kod}, {"kabul", true}})).durum, 403);
+  // 409 for the known code with another key.
+  c = api(port, "katil", {{"ad", "Ayşe"}, {"kod", a.kod}, {"anahtar", anahtar('c')}});
+  EXPECT_EQ(c.durum, 409);
+
+  v = durum(b, hal(12, 22));
+  EXPECT_TRUE(v["msj"].empty());
+  for (const auto& e : v["o"]) {
+    if (e["id"] == a.id) {
+      EXPECT_EQ(e["p"], json({10, 1.5, 20}));
+    }
+  }
+  EXPECT_EQ(v["ark"], json::parse(R"([{"kod":"KAAAAA1","ad":"Ayşe"}])"));
+
+  // Leaving.
+  api(port, "ayril", kimlik(a));
+  EXPECT_EQ(api(port, "durum", kimlik(a, {{"s", hal(0, 0)}})).durum, 404);
+  v = durum(b, hal(12, 22));
+  EXPECT_TRUE(v["ark"].empty());
+  EXPECT_EQ(v["n"], 2);
+
+  // The log never carries a key or a secret.
+  for (const auto& satir : satirlar(sunucu)) {
+    for (const auto& gizli : {anahtar('a'), anahtar('b'), a.gizli, b.gizli})
+      EXPECT_EQ(satir.find(gizli), std::string::npos) << satir;
+  }
+}
+
+TEST_F(Http, YenidenBaslayincaArkadaslikVe409KorumasiKalir) {
+  baslat(sunucu, secenekler());
+  Oyuncu a = katil("KAAAAA1", "Ayşe", 'a');
+  Oyuncu b = katil("KBBBBB2", "Berk", 'b');
+  api(sunucu.port, "istek", kimlik(a, {{"kod", b.kod}}));
+  api(sunucu.port, "yanit", kimlik(b, {{"kod", a.kod}, {"kabul", true}}));
+  durdur(sunucu);
+  EXPECT_EQ(sunucu.cikis, 0);
+  const auto log = satirlar(sunucu);
+  ASSERT_FALSE(log.empty());
+  EXPECT_NE(log.back().find("stopped (SIGTERM)"), std::string::npos) << log.back();
+
+  baslat(sunucu, secenekler());
+  // The old sessions are gone, the identities stay bound to their keys.
+  EXPECT_EQ(api(sunucu.port, "durum", kimlik(a, {{"s", hal(0, 0)}})).durum, 404);
+  EXPECT_EQ(api(sunucu.port, "katil", {{"kod", a.kod}, {"anahtar", anahtar('f')}}).durum, 409);
+  a = katil("KAAAAA1", "Ayşe", 'a');
+  b = katil("KBBBBB2", "Berk", 'b');
+  durum(b, hal(5, 5));
+  const auto v = durum(a, hal(1, 1));
+  EXPECT_EQ(v["ark"], json::parse(R"([{"kod":"KBBBBB2","ad":"Berk"}])"));
+  EXPECT_EQ(api(sunucu.port, "git", kimlik(a, {{"kod", b.kod}})).j(), json::parse(R"({"p":[5,1.5,5]})"));
+}
+
+TEST_F(Http, SayfaSaglikVeCors) {
+  baslat(sunucu, secenekler());
+  const int port = sunucu.port;
+  std::ifstream f(klasor / "sayfa.html", std::ios::binary);
+  const std::string sayfa((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+
+  auto c = gonder(port, http::verb::get, "/");
+  EXPECT_EQ(c.durum, 200);
+  EXPECT_EQ(c.govde, sayfa);
+  EXPECT_EQ(c.basliklar[http::field::content_type], "text/html; charset=utf-8");
+
+  katil("KAAAAA1", "Ayşe", 'a');
+  c = gonder(port, http::verb::get, "/saglik");
+  EXPECT_EQ(c.durum, 200);
+  EXPECT_EQ(c.j(), json::parse(R"({"tamam":true,"n":1})"));
+
+  c = gonder(port, http::verb::options, "/api/zirpa/durum", "",
+             {{"Origin", "null"},
+              {"Access-Control-Request-Method", "POST"},
+              {"Access-Control-Request-Headers", "content-type"}});
+  EXPECT_EQ(c.durum, 204);
+  EXPECT_NE(c.basliklar["Access-Control-Allow-Methods"].find("POST"), std::string::npos);
+  EXPECT_EQ(c.basliklar["Access-Control-Allow-Headers"], "Content-Type");
+
+  // Every answer, refusals included, may be read from any origin.
+  const struct {
+    http::verb yontem;
+    const char* hedef;
+    std::string govde;
+    int durum;
+  } durumlar[] = {
+      {http::verb::get, "/", "", 200},
+      {http::verb::get, "/saglik", "", 200},
+      {http::verb::post, "/api/zirpa/durum", "{}", 400},
+      {http::verb::post, "/api/zirpa/yok", "{}", 404},
+      {http::verb::get, "/api/zirpa/durum", "", 405},
+      {http::verb::get, "/yok", "", 404},
+      {http::verb::post, "/api/zirpa/katil", "{\"kod\":\"KAAAAA1\",\"anahtar\":\"" + anahtar('e') + "\"}",
+       409},
+  };
+  for (const auto& d : durumlar) {
+    c = gonder(port, d.yontem, d.hedef, d.govde, {{"Origin", "null"}});
+    EXPECT_EQ(c.durum, d.durum) << d.hedef;
+    EXPECT_EQ(c.basliklar[http::field::access_control_allow_origin], "*") << d.hedef;
+    if (std::string(d.hedef).rfind("/api/", 0) == 0) {
+      EXPECT_FALSE(c.j().value("hata", "").empty()) << d.hedef;
+    }
+  }
+}
+
+TEST_F(Http, DusmancaIstemcilerKimseyeZararVermez) {
+  baslat(sunucu, secenekler({"--timeout", "1"}));
+  const int port = sunucu.port;
+  const Oyuncu a = katil("KAAAAA1", "Ayşe", 'a');
+
+  // A body of 100,000 nested brackets is refused at once, and so is any body over 16 KiB.
+  const auto t0 = std::chrono::steady_clock::now();
+  auto c = gonder(port, http::verb::post, "/api/zirpa/durum", std::string(100000, '['));
+  EXPECT_EQ(c.durum, 413);
+  EXPECT_FALSE(c.j().value("hata", "").empty());
+  c = gonder(port, http::verb::post, "/api/zirpa/katil", std::string(10000, '['));
+  EXPECT_EQ(c.durum, 400);
+  c = gonder(port, http::verb::post, "/api/zirpa/katil", "{\"ad\":\"" + std::string(17000, 'a') + "\"}");
+  EXPECT_EQ(c.durum, 413);
+  c = gonder(port, http::verb::post, "/api/zirpa/katil", "{\"ad\":");
+  EXPECT_EQ(c.durum, 400);
+  const auto sure = std::chrono::steady_clock::now() - t0;
+  EXPECT_LT(sure, std::chrono::seconds(5));  // a hang guard, not a speed goal
+
+  // A request line that is not HTTP.
+  int fd = hamBaglan(port);
+  ASSERT_GE(fd, 0);
+  hepsiniYaz(fd, "BOZUK SATIR\r\n\r\n");
+  EXPECT_NE(sonunaKadarOku(fd).find(" 400 "), std::string::npos);
+  close(fd);
+
+  // Clients that leave halfway through the request or the reply.
+  for (int i = 0; i < 20; ++i) {
+    fd = hamBaglan(port);
+    ASSERT_GE(fd, 0);
+    if (i % 2) {
+      hepsiniYaz(fd, "POST /api/zirpa/durum HTTP/1.1\r\nHost: x\r\nContent-Length: 500\r\n\r\n{\"id\":");
+    } else {
+      hepsiniYaz(fd, "GET / HTTP/1.1\r\nHost: x\r\n\r\n");
+      linger l{1, 0};  // reset instead of a clean close
+      setsockopt(fd, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+    }
+    close(fd);
+  }
+
+  // A client that stalls mid-request is cut off after the timeout while others are served.
+  fd = hamBaglan(port, 10);
+  ASSERT_GE(fd, 0);
+  hepsiniYaz(fd, "POST /api/zirpa/durum HTTP/1.1\r\nHost: x\r\nContent-Le");
+  EXPECT_EQ(api(port, "durum", kimlik(a, {{"s", hal(0, 0)}})).durum, 200);
+  const auto bekleme = std::chrono::steady_clock::now();
+  sonunaKadarOku(fd);  // returns when the server closes
+  EXPECT_LT(std::chrono::steady_clock::now() - bekleme, std::chrono::seconds(8));
+  close(fd);
+
+  // The server is still there for everyone.
+  c = gonder(port, http::verb::get, "/saglik");
+  EXPECT_EQ(c.j(), json::parse(R"({"tamam":true,"n":1})"));
+  EXPECT_EQ(api(port, "durum", kimlik(a, {{"s", hal(0, 0)}})).durum, 200);
+  for (const auto& satir : satirlar(sunucu)) EXPECT_EQ(satir.find("error"), std::string::npos) << satir;
+}
+
+}  // namespace
