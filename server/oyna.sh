@@ -6,6 +6,6 @@ cd "$(dirname "$0")/.."
 . tools/gerekenler.sh
 gerekenler oyna
 npm run --silent build
-cmake -S . -B build/cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/cmake --target zirpa-sunucu -j2 >/dev/null
-exec build/cmake/server/zirpa-sunucu --db build/zirpa-sunucu.db --page build/zirpa.html "$@"
+cmake -S . -B build/cmake-oyna -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build/cmake-oyna --target zirpa-sunucu -j2 >/dev/null
+exec build/cmake-oyna/server/zirpa-sunucu --db build/zirpa-sunucu.db --page build/zirpa.html "$@"
