@@ -56,7 +56,7 @@ test('the sky is deep blue overhead, orange at the horizon band and pale gold be
     return {
       ust: oku(Math.PI / 2 - 0.01, 0, 420, 0),
       orta: oku(ufuk, 0, 420, 0),
-      alt: oku(-0.6, 0, 420, 0),
+      alt: oku(-0.08, 0, 420, 0),
       // Far from the origin the dome follows the camera and keeps its gradient.
       uzakUst: oku(Math.PI / 2 - 0.01, 2600, 420, -2600),
       uzakOrta: oku(ufuk, 2600, 420, -2600),

@@ -1,0 +1,144 @@
+// Chunked drawing: every static instanced batch of the city is cut once into chunks of 8 x 8
+// blocks, each an instanced mesh with its own bounding sphere, so the renderer's view test can
+// skip it; four times a second a chunk farther than its batch's draw range is hidden, and every
+// chunk while the hero is inside a building.
+import * as THREE from 'three';
+import { sahne, kamera } from '../shell/sahne.js';
+import { ICERI } from '../control/ortam.js';
+import { ADIM, YARI } from './izgara.js';
+
+/** Chunk side: 8 blocks. */
+export const PARCA = ADIM * 8;
+/** Draw range of a batch that gives none (the building bodies). */
+export const VARSAYILAN_MENZIL = 820;
+const ARALIK = 0.25;
+
+/** Every chunk batch, in the order made. */
+export const PARCALAR = [];
+export let parcaZaman = 0;
+/** How long the cutting took at load (ms), for the benchmark. */
+export let parcalamaSuresi = 0;
+
+export function parcaAnahtari(x, z) {
+  return Math.floor((x + YARI) / PARCA) + ',' + Math.floor((z + YARI) / PARCA);
+}
+
+/** Whether a batch gets cut: static, instanced, with at least one instance. */
+export function parcalanirMi(o) {
+  return !!o.isInstancedMesh && !o.userData.dinamik && o.count > 0;
+}
+
+/** Instance indices of `o` grouped by chunk, groups in the order of their first instance. */
+export function parcaGruplari(o) {
+  const gruplar = new Map();
+  const d = o.instanceMatrix.array;
+  for (let n = 0; n < o.count; n++) {
+    const k = parcaAnahtari(d[16 * n + 12], d[16 * n + 14]);
+    const g = gruplar.get(k);
+    if (g) g.push(n);
+    else gruplar.set(k, [n]);
+  }
+  return [...gruplar.values()];
+}
+
+/**
+ * One chunk of source batch `o` holding its instances `uyeler`: their transforms and colours,
+ * and a sphere around the members' own spheres (the geometry's sphere carried through each
+ * transform, its radius grown by the largest scale factor).
+ */
+function parcaYap(o, uyeler) {
+  const kaynak = o.geometry;
+  if (!kaynak.boundingSphere) kaynak.computeBoundingSphere();
+  const { x: gx, y: gy, z: gz } = kaynak.boundingSphere.center;
+  const gr = kaynak.boundingSphere.radius;
+  const n = uyeler.length;
+  const p = new THREE.InstancedMesh(kaynak.clone(), o.material, n);
+  const d = o.instanceMatrix.array;
+  const pd = p.instanceMatrix.array;
+  const renk = o.instanceColor ? o.instanceColor.array : null;
+  const pr = renk ? new Float32Array(3 * n) : null;
+  const merkez = new Float64Array(3 * n);
+  const yaricap = new Float64Array(n);
+  let cx = 0;
+  let cy = 0;
+  let cz = 0;
+  for (let k = 0; k < n; k++) {
+    const a = 16 * uyeler[k];
+    for (let i = 0; i < 16; i++) pd[16 * k + i] = d[a + i];
+    if (renk) for (let i = 0; i < 3; i++) pr[3 * k + i] = renk[3 * uyeler[k] + i];
+    const mx = d[a] * gx + d[a + 4] * gy + d[a + 8] * gz + d[a + 12];
+    const my = d[a + 1] * gx + d[a + 5] * gy + d[a + 9] * gz + d[a + 13];
+    const mz = d[a + 2] * gx + d[a + 6] * gy + d[a + 10] * gz + d[a + 14];
+    const s2 = Math.max(
+      d[a] * d[a] + d[a + 1] * d[a + 1] + d[a + 2] * d[a + 2],
+      d[a + 4] * d[a + 4] + d[a + 5] * d[a + 5] + d[a + 6] * d[a + 6],
+      d[a + 8] * d[a + 8] + d[a + 9] * d[a + 9] + d[a + 10] * d[a + 10],
+    );
+    merkez[3 * k] = mx;
+    merkez[3 * k + 1] = my;
+    merkez[3 * k + 2] = mz;
+    yaricap[k] = gr * Math.sqrt(s2);
+    cx += mx;
+    cy += my;
+    cz += mz;
+  }
+  if (pr) p.instanceColor = new THREE.BufferAttribute(pr, 3);
+  const c = new THREE.Vector3(cx / n, cy / n, cz / n);
+  let r = 0;
+  for (let k = 0; k < n; k++) {
+    const dx = merkez[3 * k] - c.x;
+    const dy = merkez[3 * k + 1] - c.y;
+    const dz = merkez[3 * k + 2] - c.z;
+    r = Math.max(r, Math.sqrt(dx * dx + dy * dy + dz * dz) + yaricap[k]);
+  }
+  p.geometry.boundingSphere = new THREE.Sphere(c, r);
+  p.frustumCulled = true;
+  p.castShadow = o.castShadow;
+  p.receiveShadow = o.receiveShadow;
+  p.userData = { ...o.userData, menzil: o.userData.menzil ?? VARSAYILAN_MENZIL };
+  // Chunks never move: their own transform stays the identity.
+  p.matrixAutoUpdate = false;
+  return p;
+}
+
+/**
+ * Cuts every static instanced batch placed directly in `hedef` into chunks, adds them in its
+ * place and releases the source. Runs once, after the whole start-up has built the world.
+ */
+export function parcala(hedef = sahne) {
+  const t0 = performance.now();
+  const birakilan = new Set();
+  for (const o of hedef.children.slice()) {
+    if (!parcalanirMi(o)) continue;
+    for (const uyeler of parcaGruplari(o)) {
+      const p = parcaYap(o, uyeler);
+      hedef.add(p);
+      PARCALAR.push(p);
+    }
+    hedef.remove(o);
+    o.dispose();
+    birakilan.add(o.geometry);
+  }
+  // Source geometries nothing draws any more (the shared unit box among them) free their buffers.
+  hedef.traverse((o) => birakilan.delete(o.geometry));
+  for (const g of birakilan) g.dispose();
+  parcalamaSuresi = performance.now() - t0;
+}
+
+/** A chunk is drawn while outdoors and the edge of its sphere lies within its range, horizontally. */
+export function parcaGorunur(p, kx, kz, iceride) {
+  if (iceride) return false;
+  const s = p.geometry.boundingSphere;
+  return Math.hypot(s.center.x - kx, s.center.z - kz) - s.radius < p.userData.menzil;
+}
+
+/** Four times a second: which chunks are drawn from the camera's position. */
+export function parcaGorunurluk(dt) {
+  parcaZaman -= dt;
+  if (parcaZaman > 0) return;
+  parcaZaman = ARALIK;
+  if (!kamera) return;
+  const iceride = !!ICERI.IC();
+  const { x, z } = kamera.position;
+  for (const p of PARCALAR) p.visible = parcaGorunur(p, x, z, iceride);
+}

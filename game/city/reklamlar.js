@@ -1,0 +1,81 @@
+// Rooftop billboards: up to 70 lit faces on posts, each with its own canvas text.
+import * as THREE from 'three';
+import { sahne } from '../shell/sahne.js';
+import { BINALAR } from './yerlesim.js';
+import { REKLAM_YAZILARI, reklamlariSec } from './sokakPlani.js';
+import { YAZI_AILESI } from './tabelaYazisi.js';
+
+export const REKLAM_EN = 512;
+export const REKLAM_BOY = 128;
+/** Billboards in the order they were made: { b (building), satir, yuz, arka, direkler }. */
+export const REKLAMLAR = [];
+
+const reklamFontu = () => `bold 64px ${YAZI_AILESI}`;
+
+function reklamCiz(tuval, satir) {
+  const [metin, on, arka] = REKLAM_YAZILARI[satir];
+  const c = tuval.getContext('2d');
+  c.fillStyle = arka;
+  c.fillRect(0, 0, REKLAM_EN, REKLAM_BOY);
+  c.strokeStyle = on;
+  c.lineWidth = 8;
+  c.strokeRect(6, 6, 500, 116);
+  c.font = reklamFontu();
+  c.fillStyle = on;
+  c.textAlign = 'center';
+  c.textBaseline = 'middle';
+  c.fillText(metin, REKLAM_EN / 2, 68);
+}
+
+function tuvalYap(satir) {
+  const t = document.createElement('canvas');
+  t.width = REKLAM_EN;
+  t.height = REKLAM_BOY;
+  reklamCiz(t, satir);
+  return t;
+}
+
+const koyu = () => new THREE.MeshLambertMaterial({ color: 0x2c3036 });
+
+// The shuffle's draws; then per kept building: face geometry, texture, material, mesh; back
+// geometry, material, mesh; each post (x - 6 first): geometry, material, mesh.
+export function reklamlariKur() {
+  const secilen = reklamlariSec(BINALAR);
+  REKLAMLAR.length = 0;
+  secilen.forEach((b, i) => {
+    const satir = i % REKLAM_YAZILARI.length;
+    const yuzG = new THREE.PlaneGeometry(16, 4);
+    const doku = new THREE.CanvasTexture(tuvalYap(satir));
+    const yuz = new THREE.Mesh(yuzG, new THREE.MeshBasicMaterial({ map: doku }));
+    const arka = new THREE.Mesh(new THREE.PlaneGeometry(16, 4), koyu());
+    const zOn = b.z + b.d / 2;
+    yuz.position.set(b.x, b.h + 5.5, zOn - 2);
+    arka.position.copy(yuz.position);
+    arka.rotation.y = Math.PI;
+    const direkler = [-6, 6].map((dx) => {
+      const d = new THREE.Mesh(new THREE.BoxGeometry(0.3, 5.5, 0.3), koyu());
+      d.position.set(b.x + dx, b.h + 2.75, zOn - 2.2);
+      d.castShadow = true;
+      return d;
+    });
+    sahne.add(yuz, arka, ...direkler);
+    REKLAMLAR.push({ b, satir, yuz, arka, direkler });
+  });
+  reklamYazisiniBekle();
+}
+
+/** Faces lettered before the font arrived are drawn again once it is there. Nothing is constructed. */
+function reklamYazisiniBekle() {
+  if (!document.fonts || !document.fonts.load) return;
+  const harfler = REKLAM_YAZILARI.map((r) => r[0]).join('');
+  document.fonts.load(reklamFontu(), harfler).then(
+    () => {
+      for (const r of REKLAMLAR) {
+        const doku = r.yuz.material.map;
+        reklamCiz(doku.image, r.satir);
+        doku.needsUpdate = true;
+      }
+    },
+    () => {},
+  );
+}
