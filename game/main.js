@@ -1,10 +1,26 @@
 // Start-up of the page, in order. Each line is one step; the seeded city depends on this order.
 import { dokunKur } from './shell/yardimci.js';
 import { sahneKur, sahneOlaylari, boyut, webglYokGoster, WEBGL_YOK } from './shell/sahne.js';
-import { basladi, duraklatmaOlaylari, oyunuBaslat, ilkKare } from './shell/dongu.js';
+import { basladi, duraklatmaOlaylari, oyunuBaslat, ilkKare, antenIsikBagla } from './shell/dongu.js';
 import { bildir } from './shell/bildirim.js';
 import { tutamacKur } from './shell/tutamac.js';
+import { pencereDokulariYap } from './city/pencereler.js';
+import { zeminVeDenizKur } from './city/temel.js';
+import { tohumluRastgeleKur, asilRastgeleGeriKoy } from './city/tohum.js';
+import { yerlesimKur } from './city/yerlesim.js';
+import { binalariKur } from './city/binalar.js';
+import { sehriDonat } from './city/donanim.js';
+import { antenIsik } from './city/catilar.js';
+import { parcala } from './city/parcalar.js';
+import { isinKur } from './shell/isin.js';
+import { hudKur } from './shell/hud.js';
+import { girisKur } from './shell/giris.js';
+import { adYukle } from './online/oyuncu-adi.js';
 import { $ } from './shell/yardimci.js';
+import { kahramanKur } from './characters/kahraman.js';
+import { girdiKur } from './control/girdi.js';
+import { kontrolKur } from './control/kontrol.js';
+import { sesKur } from './audio/arayuz.js';
 
 function baslat() {
   // Page helpers, scene, renderer and sky.
@@ -22,18 +38,35 @@ function baslat() {
   });
 
   // Window textures, seeded city, types and bodies, dressing, true random back, queries.
+  pencereDokulariYap();
+  zeminVeDenizKur();
+  tohumluRastgeleKur();
+  yerlesimKur();
+  binalariKur();
+  sehriDonat();
+  asilRastgeleGeriKoy();
+  antenIsikBagla(antenIsik);
   // Rig and hero.
+  kahramanKur();
   // Input, movement, figure, camera.
+  girdiKur();
+  kontrolKur();
   // Sound.
+  sesKur();
   // Banner, feed, score and marker beam.
+  isinKur();
   // Gang, webs, strikes, bullets and damage.
   // Rings and batteries, van, missions, minimap.
   // Interiors.
   // Online play.
   // Chunking of the static batches.
+  parcala();
 
   // Frame loop, HUD and costume picker.
   duraklatmaOlaylari();
+  hudKur();
+  adYukle();
+  girisKur();
   $('basla').addEventListener('click', () => oyunuBaslat());
 
   // Save record and resume offer.

@@ -1,5 +1,17 @@
 import { $, DOKUN } from './yardimci.js';
 import { cizer, sahne, kamera, gunes, gokKure, pikselOran, pikselOranAyarla } from './sahne.js';
+import { hud } from './hud.js';
+import { adAyarla } from '../online/oyuncu-adi.js';
+import { girdiTemizle } from '../control/girdi.js';
+import { K, kahramanYenile } from '../characters/kahraman.js';
+import { hareket } from '../control/hareket.js';
+import { ipBirak } from '../control/ip.js';
+import { modelGuncelle } from '../control/model.js';
+import { kameraGuncelle, kamAtlaAyarla } from '../control/kamera.js';
+import { sesAc, sesDuraklat as sesiDuraklat, sesSurdur as sesiSurdur } from '../audio/ses.js';
+import { sesOrtamGuncelle } from '../audio/ortam.js';
+import { sehirGuncelle } from '../city/sokakHayati.js';
+import { parcaGorunurluk } from '../city/parcalar.js';
 
 // The frame loop, the start of a game, pause and resume, the catch-up after a
 // hidden page, and the one-way quality ladder.
@@ -34,8 +46,18 @@ export function dongu(s) {
     kaliteMerdiveni(fps);
   }
 
+  // City life and chunk visibility run on every frame, started or not, paused or not.
+  sehirGuncelle(dt);
+  parcaGorunurluk(dt);
+
   if (basladi && !duraklat) {
     // The game steps slot in here, in order, as their subsystems land.
+    const ist = hareket(dt);
+    modelGuncelle(dt, ist);
+    oyunGuncelle(dt);
+    // (online step)
+    kameraGuncelle(dt);
+    hud();
   } else {
     yorunge(s);
   }
@@ -44,6 +66,12 @@ export function dongu(s) {
 
   cizer.render(sahne, kamera);
   requestAnimationFrame(dongu);
+}
+
+/** The game's per-frame step after movement; combat, missions and rooms slot in here in order. */
+export function oyunGuncelle(dt) {
+  // City and interior sound ambience.
+  sesOrtamGuncelle(dt);
 }
 
 /** Idle view: one radian every 9 s around the city centre. */
@@ -91,11 +119,13 @@ export function duraklatKapat() {
   sesSurdur();
 }
 
-// Held keys and the rope button belong to input; sound to the audio subsystem.
-// Until they exist these do nothing.
-function girdiTemizle() {}
-function sesDuraklat() {}
-function sesSurdur() {}
+// Sound belongs to the audio subsystem: suspend on pause, resume on unpause.
+function sesDuraklat() {
+  sesiDuraklat();
+}
+function sesSurdur() {
+  sesiSurdur();
+}
 
 /** Page hidden: remember when, then pause. Page shown: simulate the fall that happened meanwhile. */
 function gorunurlukDegisti() {
@@ -114,9 +144,13 @@ function gorunurlukDegisti() {
 
 /** Catch-up physics: only the hero's movement runs, at most 10 s of it. */
 function yakalama(kalan) {
-  // Movement is not in the game yet; once it is, the rope is released and the
-  // fall is stepped here until the hero stands or clings.
-  void kalan;
+  if (K.ip) ipBirak();
+  while (kalan > 0 && !K.yer && !K.duvar) {
+    const adim = Math.min(ADIM_SINIRI, kalan);
+    hareket(adim);
+    kalan -= adim;
+  }
+  kamAtlaAyarla(true);
 }
 
 export function duraklatmaOlaylari() {
@@ -129,14 +163,25 @@ export function duraklatmaOlaylari() {
 
 export function oyunuBaslat(kayit) {
   if (basladi) return;
+  // 1. In game: on touch screens this brings up the touch controls.
   document.body.classList.add('oyunda');
+  // 2. The typed name, cleaned and stored.
+  const ad = $('oyuncu-adi');
+  if (ad) adAyarla(ad.value);
+  // 3. A costume other than the first gets its own hero figure.
+  kahramanYenile();
+  // 4. The start screen goes for good.
   const giris = $('giris');
   if (giris) giris.remove();
+  // 5. HUD.
   for (const id of ['ust', 'sag', 'nisan']) {
     const el = $(id);
     if (el) el.hidden = false;
   }
+  // 6. From the next frame on the game runs.
   basladi = true;
+  // 7. The sound opens: the start button's press is the gesture browsers ask for.
+  sesAc();
   void kayit;
 }
 

@@ -1,5 +1,21 @@
 import * as dongu from './dongu.js';
+import * as girdi from '../control/girdi.js';
+import { K } from '../characters/kahraman.js';
 import * as ekran from './sahne.js';
+import * as puan from './puan.js';
+import * as kostumler from '../characters/kostumler.js';
+import { bildir } from './bildirim.js';
+import { akisEkle } from './akis.js';
+import { BINALAR } from '../city/yerlesim.js';
+import { ICTURLER } from '../city/turler.js';
+import { hareket, zipla } from '../control/hareket.js';
+import { ipTak, ipBirak } from '../control/ip.js';
+import { modelGuncelle } from '../control/model.js';
+import * as kam from '../control/kamera.js';
+import { TRAFIK } from '../city/trafik.js';
+import { YAYA } from '../city/yayalar.js';
+import { PARCALAR } from '../city/parcalar.js';
+import { sehirTutamaci } from '../city/sehirTutamaci.js';
 
 // The debug handle `window.__zirpa`: internals for inspection and scripted driving.
 // The game never reads it. Live members are getters so they always read the current value.
@@ -14,8 +30,41 @@ export function tutamacKur() {
     kam: { get: () => ekran.kamera },
     cizer: { get: () => ekran.cizer },
     gokKure: { get: () => ekran.gokKure },
+    BINALAR: { value: BINALAR, enumerable: true },
+    ICTURLER: { value: ICTURLER, enumerable: true },
+    // Beyond the published members: the street life, the chunks and the city's dressing, for the
+    // city tests and the benchmark.
+    TRAFIK: { value: TRAFIK },
+    YAYA: { value: YAYA },
+    PARCALAR: { value: PARCALAR },
+    sehir: { value: sehirTutamaci() },
     basladi: { get: () => dongu.basladi, enumerable: true },
     duraklat: { get: () => dongu.duraklat, enumerable: true },
+    K: { value: K, enumerable: true },
+    ipBasili: { get: () => girdi.ipBasili, set: girdi.ipBasiliAyarla, enumerable: true },
+    // Beyond the published members: the input state and the action table, for the input tests.
+    girdi: { value: girdi.girdiTutamaci() },
+    PUAN: { get: () => puan.PUAN, enumerable: true },
+    // Banner, feed, score and the chosen costume, for the screen tests.
+    bildir: { value: bildir },
+    akisEkle: { value: akisEkle },
+    puanEkle: { value: puan.puanEkle },
+    KST: { get: () => kostumler.KST },
+    ipTak: { value: ipTak, enumerable: true },
+    ipBirak: { value: ipBirak, enumerable: true },
+    zipla: { value: zipla, enumerable: true },
+    kamera: {
+      value: (yaw, pitch) => {
+        girdi.kamYawAyarla(yaw);
+        girdi.kamPitchAyarla(pitch);
+      },
+      enumerable: true,
+    },
+    // Beyond the published members: the camera mode and the three hero steps, for the movement
+    // tests and the benchmark.
+    birinciKisi: { get: () => kam.birinciKisi },
+    kamAtla: { get: () => kam.kamAtla },
+    adimlar: { value: { hareket, modelGuncelle, kameraGuncelle: kam.kameraGuncelle } },
   });
   window.__zirpa = t;
   return t;
