@@ -16,6 +16,13 @@ async function basla(sayfa) {
   await sayfa.waitForFunction(() => window.__zirpa.basladi);
 }
 
+/** Hundreds of stepped frames only test timing: skip drawing the city in software WebGL. */
+async function cizimsiz(sayfa) {
+  await sayfa.evaluate(() => {
+    window.__zirpa.sahne.visible = false;
+  });
+}
+
 /** Hides or shows the page the way a minimised window does. */
 async function gorunurluk(sayfa, gizli) {
   await sayfa.evaluate((gizli) => {
@@ -76,6 +83,7 @@ test('the sky is deep blue overhead, orange at the horizon band and pale gold be
 
 test('a frame that comes a second late counts as 33 ms', async () => {
   const sayfa = await sayfaAc(tarayici, { elleKare: true });
+  await cizimsiz(sayfa);
   await basla(sayfa);
   // Frames 1 s apart: unclamped, three of them would close the 2.5 s measuring window.
   const t0 = await sayfa.evaluate(() => performance.now());
@@ -89,6 +97,7 @@ test('a frame that comes a second late counts as 33 ms', async () => {
 
 test('at 35 fps the ladder steps 2 → 1 → 0 and shadows stay on; below 32 fps they go off', async () => {
   const sayfa = await sayfaAc(tarayici, { elleKare: true });
+  await cizimsiz(sayfa);
   const durum = () => sayfa.evaluate(() => [window.__zirpa.kalite, window.__zirpa.golge, window.__zirpa.cizer.getPixelRatio()]);
   let t = await sayfa.evaluate(() => performance.now());
   // Before the start the window is measured but nothing changes.
