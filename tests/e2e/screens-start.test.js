@@ -3,19 +3,9 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { tarayiciAc, sayfaAc } from './tarayici.js';
 
-// The page builds the whole city while it loads; on a busy machine with software rendering that can take
-// longer than the default 30 s, so these pages get more time.
 let tarayici;
 before(async () => {
-  const t = await tarayiciAc();
-  tarayici = {
-    close: () => t.close(),
-    newContext: async (o) => {
-      const b = await t.newContext(o);
-      b.setDefaultTimeout(120000);
-      return b;
-    },
-  };
+  tarayici = await tarayiciAc();
 });
 after(async () => {
   await tarayici.close();

@@ -49,9 +49,9 @@ export async function sayfaAc(tarayici, secenek = {}) {
       window.requestAnimationFrame = (cb) => window.__kareler.push(cb);
     });
   }
-  const sayfa = await baglam.newPage();
   // The whole city compiles its shaders on software WebGL: be patient on a busy machine.
-  sayfa.setDefaultTimeout(120000);
+  baglam.setDefaultTimeout(120000);
+  const sayfa = await baglam.newPage();
   sayfa.hatalar = [];
   sayfa.on('console', (m) => {
     if (m.type() === 'error') sayfa.hatalar.push(m.text());
