@@ -8,9 +8,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 #include <thread>
 
 #include "platform.h"
@@ -24,7 +26,12 @@ struct GeciciKlasor {
     char sablon[] = "/tmp/zirpa-test-XXXXXX";
     yol = mkdtemp(sablon);
   }
-  ~GeciciKlasor() { std::filesystem::remove_all(yol); }
+  // A browser started by a test may still be writing here; cleaning up must never abort the run.
+  ~GeciciKlasor() {
+    std::error_code hata;
+    for (int i = 0; i < 40 && std::filesystem::remove_all(yol, hata) == static_cast<std::uintmax_t>(-1); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
 };
 
 void dosya(const std::string& yol, const std::string& icerik, mode_t kip) {
@@ -94,6 +101,10 @@ TEST(PosixPlatform, StartsWithoutWaitingAndReportsWhatCannotStart) {
   signal(SIGCHLD, SIG_IGN);
   EXPECT_TRUE(p.gizliBaslat(betik, {kayit + "2"}));
   signal(SIGCHLD, SIG_DFL);
+  for (int i = 0; i < 200 && access((kayit + "2").c_str(), F_OK) != 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  EXPECT_EQ(oku(kayit + "2"), kayit + "2\n");
 }
 
 TEST(PosixPlatform, CreatesFoldersAndReplacesThePage) {
