@@ -12,6 +12,7 @@ import { sesAc, sesDuraklat as sesiDuraklat, sesSurdur as sesiSurdur } from '../
 import { sesOrtamGuncelle } from '../audio/ortam.js';
 import { sehirGuncelle } from '../city/sokakHayati.js';
 import { parcaGorunurluk } from '../city/parcalar.js';
+import { ADIM_SINIRI, adimSuresi } from './adim.js';
 
 // The frame loop, the start of a game, pause and resume, the catch-up after a
 // hidden page, and the one-way quality ladder.
@@ -31,10 +32,8 @@ export function antenIsikBagla(isik) {
   antenIsik = isik;
 }
 
-const ADIM_SINIRI = 0.033;
-
 export function dongu(s) {
-  const dt = Math.min(ADIM_SINIRI, (s - onceki) / 1000);
+  const dt = adimSuresi(s, onceki);
   onceki = s;
 
   fpsKare += 1;
