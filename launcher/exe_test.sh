@@ -5,18 +5,7 @@ set -u
 objdump=$1
 windres=$2
 exe=$3
-gecen=0
-kalan=0
-kontrol() {
-  local ad=$1
-  shift
-  if "$@"; then
-    gecen=$((gecen + 1))
-  else
-    kalan=$((kalan + 1))
-    echo "FAIL: $ad" >&2
-  fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/kontrol.sh"
 basliklar=$("$objdump" -p "$exe")
 kontrol "64-bit" grep -q 'file format pei-x86-64' <<<"$basliklar"
 kontrol "GUI subsystem, no console" grep -qE 'Subsystem[[:space:]]+00000002' <<<"$basliklar"

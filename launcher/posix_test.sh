@@ -9,18 +9,7 @@ for f in "$zirpa" "$sayfa"; do
 done
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-gecen=0
-kalan=0
-kontrol() {  # kontrol <name> <condition...>
-  local ad=$1
-  shift
-  if "$@"; then
-    gecen=$((gecen + 1))
-  else
-    kalan=$((kalan + 1))
-    echo "FAIL: $ad" >&2
-  fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/kontrol.sh"
 
 # A stand-in: writes its arguments one a line to $ZIRPA_KAYIT, then renames it so a reader sees all or nothing.
 sahte() {

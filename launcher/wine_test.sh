@@ -17,18 +17,7 @@ for f in "$zirpa" "$sahte" "$sayfa"; do
 done
 basla=$(date +%s)
 
-gecen=0
-kalan=0
-kontrol() {  # kontrol <name> <condition...>
-  local ad=$1
-  shift
-  if "$@"; then
-    gecen=$((gecen + 1))
-  else
-    kalan=$((kalan + 1))
-    echo "FAIL: $ad" >&2
-  fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/kontrol.sh"
 
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "creating the Wine prefix $WINEPREFIX (once)"
