@@ -1,7 +1,7 @@
 // Touch in Chromium (a phone): the joystick, the touch buttons and camera drags, driven by real touches.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { tarayiciAc, sayfaAc } from './tarayici.js';
+import { tarayiciAc, sayfaAc, cagrilariKaydet } from './tarayici.js';
 
 let tarayici;
 before(async () => {
@@ -21,17 +21,8 @@ async function telefon() {
   await z(sayfa, () => {
     window.__son = {};
     document.addEventListener('pointermove', (e) => (window.__son[e.pointerId] = [e.clientX, e.clientY]), true);
-    window.__cagri = [];
-    const E = window.__zirpa.girdi.EYLEM;
-    for (const ad of Object.keys(E)) {
-      if (ad === 'birinciKisiMi') continue;
-      const asil = E[ad];
-      E[ad] = (...a) => {
-        window.__cagri.push(ad);
-        return asil(...a);
-      };
-    }
   });
+  await cagrilariKaydet(sayfa);
   const cdp = await sayfa.context().newCDPSession(sayfa);
   // Fingers by id → position; a start or a move carries every finger that is down.
   const parmaklar = new Map();

@@ -1,7 +1,7 @@
 // The mouse on the game canvas in Chromium: rope and web buttons, drags, pointer lock, locked looking.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { tarayiciAc, sayfaAc } from './tarayici.js';
+import { tarayiciAc, sayfaAc, cagrilariKaydet } from './tarayici.js';
 
 let tarayici;
 before(async () => {
@@ -25,17 +25,8 @@ async function oyun(kilitYok) {
   }
   await sayfa.click('#basla');
   await bekle(sayfa, () => window.__zirpa.basladi);
+  await cagrilariKaydet(sayfa);
   await z(sayfa, () => {
-    window.__cagri = [];
-    const E = window.__zirpa.girdi.EYLEM;
-    for (const ad of Object.keys(E)) {
-      if (ad === 'birinciKisiMi') continue;
-      const asil = E[ad];
-      E[ad] = (...a) => {
-        window.__cagri.push(ad);
-        return asil(...a);
-      };
-    }
     window.__menu = [];
     document.addEventListener('contextmenu', (e) => window.__menu.push(e.defaultPrevented));
   });

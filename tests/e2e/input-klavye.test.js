@@ -1,7 +1,7 @@
 // Keyboard and wheel in Chromium: held keys, the rope key, action keys, text fields, zoom.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { tarayiciAc, sayfaAc } from './tarayici.js';
+import { tarayiciAc, sayfaAc, cagrilariKaydet } from './tarayici.js';
 
 let tarayici;
 before(async () => {
@@ -16,21 +16,6 @@ const SECENEK = { elleKare: true };
 const z = (sayfa, f, a) => sayfa.evaluate(f, a);
 const bekle = (sayfa, f) => sayfa.waitForFunction(f, null, { polling: 20 });
 
-/** Records every action the input calls (the actions still run afterwards). */
-function cagrilariKaydet(sayfa) {
-  return z(sayfa, () => {
-    window.__cagri = [];
-    const E = window.__zirpa.girdi.EYLEM;
-    for (const ad of Object.keys(E)) {
-      if (ad === 'birinciKisiMi') continue;
-      const asil = E[ad];
-      E[ad] = (...a) => {
-        window.__cagri.push(ad);
-        return asil(...a);
-      };
-    }
-  });
-}
 const cagrilar = (sayfa) => z(sayfa, () => window.__cagri.splice(0));
 const tuslar = (sayfa) => z(sayfa, () => window.__zirpa.girdi.TUS.sort());
 

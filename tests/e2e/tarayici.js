@@ -95,3 +95,19 @@ export async function webglVar(sayfa) {
   assert.ok(ad, 'the page has no WebGL context');
   return ad;
 }
+
+/** Records every action the input calls in `window.__cagri` (the actions still run afterwards). */
+export function cagrilariKaydet(sayfa) {
+  return sayfa.evaluate(() => {
+    window.__cagri = [];
+    const E = window.__zirpa.girdi.EYLEM;
+    for (const ad of Object.keys(E)) {
+      if (ad === 'birinciKisiMi') continue;
+      const asil = E[ad];
+      E[ad] = (...a) => {
+        window.__cagri.push(ad);
+        return asil(...a);
+      };
+    }
+  });
+}

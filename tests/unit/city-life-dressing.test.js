@@ -1,7 +1,8 @@
 // The dressing's placement rules and draws: roof props, the billboard shuffle, sidewalk trees
 // and parked cars, and where the seeded sequence stands after the roofs.
-import { test, describe, afterEach } from 'node:test';
+import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
+import { cekilisler } from './cekilis.js';
 import { birlesmeSirala } from '../../game/city/siralama.js';
 import {
   catiPlani, reklamAdaylari, reklamlariSec, sokakAgaclariPlani, parkArabalariPlani, AGAC_UZAK, PARK_UZAK,
@@ -10,17 +11,6 @@ import { mulberry32, TOHUM, tohumluRastgeleKur, asilRastgeleGeriKoy } from '../.
 import { BINALAR, yerlesimKur } from '../../game/city/yerlesim.js';
 import { turlerVeKapilarKur } from '../../game/city/turler.js';
 import { blokMerkezi } from '../../game/city/izgara.js';
-
-const asil = Math.random;
-afterEach(() => {
-  Math.random = asil;
-});
-
-function cekilisler(degerler) {
-  const s = { n: 0 };
-  Math.random = () => degerler[s.n++ % degerler.length];
-  return s;
-}
 
 describe('the merge sort', () => {
   test('sorts with a consistent comparison and keeps equal elements in order', () => {

@@ -1,22 +1,11 @@
 // Street life: cars that wrap at the grid's ends and come back near the player, walkers that
 // keep to the player's neighbourhood, and walkers that flee and scream.
-import { test, describe, afterEach } from 'node:test';
+import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
+import { cekilisler } from './cekilis.js';
 import { ADIM, YARI, blokMerkezi } from '../../game/city/izgara.js';
 import { arabaAdimi, arabaYonu, serit } from '../../game/city/trafik.js';
 import { yayaAdimi, yayaYeri, YAYA_YOL, CIGLIK_BEKLE } from '../../game/city/yayalar.js';
-
-const asil = Math.random;
-afterEach(() => {
-  Math.random = asil;
-});
-
-/** Math.random replaced by the given values in turn; counts how many were drawn. */
-function cekilisler(degerler) {
-  const s = { n: 0 };
-  Math.random = () => degerler[s.n++ % degerler.length];
-  return s;
-}
 
 describe('cars', () => {
   test('a car that drives off the grid end wraps to the other end, on either axis and in either direction', () => {
