@@ -1,23 +1,9 @@
 // Sound benchmark: audio nodes alive during steady play (they must not grow) and the
 // JavaScript time of the ambience update per frame. Run after `npm run build`:
 //   node tools/bench-audio.js        (SURE=seconds of play, default 40)
-import { chromium } from 'playwright-core';
-import { existsSync } from 'node:fs';
-import { join, dirname } from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
+import { tarayiciAc, SAYFA_URL } from '../tests/e2e/tarayici.js';
 
-const KOK = join(dirname(fileURLToPath(import.meta.url)), '..');
-const SAYFA = join(KOK, 'build', 'zirpa.html');
 const SURE = Number(process.env.SURE || 40);
-
-const ARGUMANLAR = [
-  '--no-sandbox',
-  '--use-angle=swiftshader',
-  '--enable-unsafe-swiftshader',
-  '--disable-background-networking',
-  '--disable-component-update',
-  '--no-first-run',
-];
 
 // The page's own frames are held back (rendering the city would only load the machine);
 // a 60 Hz timer drives the sound instead.
@@ -87,8 +73,7 @@ const yuzdelik = (a, p) => {
 };
 
 async function ana() {
-  if (!existsSync(SAYFA)) throw new Error('build/zirpa.html is missing: run `npm run build` first');
-  const tarayici = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', args: ARGUMANLAR });
+  const tarayici = await tarayiciAc();
   try {
     const baglam = await tarayici.newContext({ viewport: { width: 800, height: 450 } });
     baglam.setDefaultTimeout(180000);
@@ -104,7 +89,7 @@ async function ana() {
     cdp.on('WebAudio.audioNodeWillBeDestroyed', (e) => canli.delete(e.nodeId));
     await cdp.send('WebAudio.enable');
 
-    await sayfa.goto(pathToFileURL(SAYFA).href);
+    await sayfa.goto(SAYFA_URL);
     await sayfa.waitForFunction(() => window.__zirpa && window.__zirpa.ses);
     await sayfa.click('#basla');
     await sayfa.waitForFunction(() => window.__zirpa.ses.SES && window.__zirpa.ses.SES.state === 'running');

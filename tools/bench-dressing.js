@@ -5,8 +5,7 @@
 // of the city update `sehirGuncelle` per frame.
 //   node tools/bench-dressing.js [loads]
 // Needs build/zirpa.html (npm run build) and Debian's Chromium.
-import { chromium } from 'playwright-core';
-import { SAYFA_URL } from '../tests/e2e/tarayici.js';
+import { tarayiciAc, SAYFA_URL } from '../tests/e2e/tarayici.js';
 
 const orta = (l) => [...l].sort((a, b) => a - b)[l.length >> 1];
 
@@ -187,11 +186,7 @@ function gorunumler() {
 }
 
 const yukleme = Number(process.argv[2]) || 3;
-const tarayici = await chromium.launch({
-  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
-    '--disable-component-update', '--no-first-run'],
-});
+const tarayici = await tarayiciAc();
 try {
   const k = await kurulumSureleri(tarayici, yukleme);
   const s = await sayfaAc(tarayici);

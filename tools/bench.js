@@ -1,7 +1,7 @@
 // Page benchmark: size, start-up to the first completed frame (beside a bare three.js page),
 // JavaScript time per idle frame, draw calls and triangles per frame (shadow pass included),
 // shader programs, heap. Run with `npm run bench` after `npm run build`.
-import { chromium } from 'playwright-core';
+import { tarayiciAc } from '../tests/e2e/tarayici.js';
 import { build } from 'esbuild';
 import { statSync, writeFileSync, mkdirSync } from 'node:fs';
 import { join, dirname } from 'node:path';
@@ -13,7 +13,8 @@ const CIPLAK = join(KOK, 'build', 'bench-bare.html');
 const TUR = Number(process.env.TUR || 5);
 const KARE = Number(process.env.KARE || 240);
 
-// Counts every draw call and triangle; times every animation-frame callback.
+// Counts every draw call and triangle; times every animation-frame callback. The waits below poll
+// on a timer: Playwright's default polling runs on animation frames and would be timed as frames.
 function olcer() {
   const o = (window.__olcum = { kareler: [], cagri: 0, ucgen: 0, ilkKare: 0, programlar: 0 });
   const ucgenSay = (mod, n, adet) => (mod === 4 ? (n / 3) * adet : mod === 5 || mod === 6 ? Math.max(0, n - 2) * adet : 0);
@@ -62,7 +63,7 @@ async function acilis(tarayici, yol) {
     await b.addInitScript(olcer);
     const s = await b.newPage();
     await s.goto(pathToFileURL(yol).href);
-    await s.waitForFunction(() => window.__olcum.ilkKare > 0, null, { timeout: 120000 });
+    await s.waitForFunction(() => window.__olcum.ilkKare > 0, null, { timeout: 120000, polling: 100 });
     if (i > 0) sureler.push(await s.evaluate(() => window.__olcum.ilkKare)); // first run warms the cache
     await b.close();
   }
@@ -71,11 +72,7 @@ async function acilis(tarayici, yol) {
 
 async function main() {
   await ciplakSayfa();
-  const tarayici = await chromium.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
-      '--disable-component-update', '--no-first-run', '--enable-precise-memory-info'],
-  });
+  const tarayici = await tarayiciAc(['--enable-precise-memory-info']);
   const boy = statSync(SAYFA).size;
   const ilk = await acilis(tarayici, SAYFA);
   const ciplak = await acilis(tarayici, CIPLAK);
@@ -84,7 +81,7 @@ async function main() {
   await b.addInitScript(olcer);
   const s = await b.newPage();
   await s.goto(pathToFileURL(SAYFA).href);
-  await s.waitForFunction((n) => window.__olcum.kareler.length > n, KARE + 10, { timeout: 600000 });
+  await s.waitForFunction((n) => window.__olcum.kareler.length > n, KARE + 10, { timeout: 600000, polling: 250 });
   const r = await s.evaluate(() => ({
     kareler: window.__olcum.kareler.slice(10),
     programlar: window.__olcum.programlar,

@@ -20,11 +20,12 @@ const ARGUMANLAR = [
   '--disable-sync',
 ];
 
-export async function tarayiciAc() {
+/** Debian's Chromium with software WebGL; `ek` adds switches (the benchmarks want a few more). */
+export async function tarayiciAc(ek = []) {
   if (!existsSync(SAYFA)) throw new Error('build/zirpa.html is missing: run `npm run build` first');
   return chromium.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    args: ARGUMANLAR,
+    args: [...ARGUMANLAR, ...ek],
   });
 }
 
