@@ -2,7 +2,7 @@
 // street with releases and flips, a fall the page was hidden through, the tower climbed, first person.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { tarayiciAc, sayfaAc } from './tarayici.js';
+import { tarayiciAc, sayfaAc, gorunurluk } from './tarayici.js';
 
 let tarayici;
 before(async () => {
@@ -60,19 +60,6 @@ function oyna(sayfa, n, cizmeden = false) {
     },
     { n, cizmeden },
   );
-}
-
-/** Hides or shows the page the way a minimised window does (which also lets go of the mouse). */
-async function gorunurluk(sayfa, gizli) {
-  await sayfa.evaluate((gizli) => {
-    if (gizli && document.pointerLockElement) document.exitPointerLock();
-    Object.defineProperty(document, 'hidden', { configurable: true, get: () => gizli });
-    Object.defineProperty(document, 'visibilityState', {
-      configurable: true,
-      get: () => (gizli ? 'hidden' : 'visible'),
-    });
-    document.dispatchEvent(new Event('visibilitychange'));
-  }, gizli);
 }
 
 const uzak = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);

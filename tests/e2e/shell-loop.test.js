@@ -1,7 +1,7 @@
 // The page shell in Chromium: sky, frame step clamp, quality ladder, pause and the lost context.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { tarayiciAc, sayfaAc, kareler, webglVar } from './tarayici.js';
+import { tarayiciAc, sayfaAc, kareler, webglVar, gorunurluk } from './tarayici.js';
 
 let tarayici;
 before(async () => {
@@ -21,18 +21,6 @@ async function cizimsiz(sayfa) {
   await sayfa.evaluate(() => {
     window.__zirpa.sahne.visible = false;
   });
-}
-
-/** Hides or shows the page the way a minimised window does. */
-async function gorunurluk(sayfa, gizli) {
-  await sayfa.evaluate((gizli) => {
-    Object.defineProperty(document, 'hidden', { configurable: true, get: () => gizli });
-    Object.defineProperty(document, 'visibilityState', {
-      configurable: true,
-      get: () => (gizli ? 'hidden' : 'visible'),
-    });
-    document.dispatchEvent(new Event('visibilitychange'));
-  }, gizli);
 }
 
 test('loads with a real WebGL context and no console errors', async () => {

@@ -112,3 +112,16 @@ export function cagrilariKaydet(sayfa) {
     }
   });
 }
+
+/** Hides or shows the page the way a minimised window does (which also lets go of the mouse). */
+export async function gorunurluk(sayfa, gizli) {
+  await sayfa.evaluate((gizli) => {
+    if (gizli && document.pointerLockElement) document.exitPointerLock();
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => gizli });
+    Object.defineProperty(document, 'visibilityState', {
+      configurable: true,
+      get: () => (gizli ? 'hidden' : 'visible'),
+    });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, gizli);
+}
