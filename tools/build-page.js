@@ -70,13 +70,15 @@ export async function sayfaYap() {
     return degerler[ad];
   });
   html = html.replace('</html>', `<!-- Fonts: Bebas Neue and Barlow\n${lisanslar()}\n-->\n</html>`);
-  mkdirSync(yol('build'), { recursive: true });
-  writeFileSync(yol('build', 'zirpa.html'), html);
-  writeFileSync(yol('build', 'zirpa.ico'), ikon.ico);
+  // ZIRPA_SAYFA sends the page elsewhere (several working copies building side by side).
+  const hedef = process.env.ZIRPA_SAYFA || yol('build', 'zirpa.html');
+  mkdirSync(dirname(hedef), { recursive: true });
+  writeFileSync(hedef, html);
+  writeFileSync(join(dirname(hedef), 'zirpa.ico'), ikon.ico);
   return Buffer.byteLength(html);
 }
 
 if (process.argv[1] === fileURLToPath(import.meta.url)) {
   const boy = await sayfaYap();
-  console.log(`build/zirpa.html ${boy.toLocaleString('en')} bytes`);
+  console.log(`${process.env.ZIRPA_SAYFA || 'build/zirpa.html'} ${boy.toLocaleString('en')} bytes`);
 }

@@ -6,7 +6,7 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 import assert from 'node:assert/strict';
 
 export const KOK = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
-export const SAYFA = join(KOK, 'build', 'zirpa.html');
+export const SAYFA = process.env.ZIRPA_SAYFA || join(KOK, 'build', 'zirpa.html');
 export const SAYFA_URL = pathToFileURL(SAYFA).href;
 
 const ARGUMANLAR = [
