@@ -53,9 +53,22 @@ std::string kurulumKlasoru(const Platform& p, Kural k) {
 }
 
 std::string sayfaAdresi(const std::string& sayfaDosyasi, Kural k) {
-  if (k == Kural::posix) return "file://" + sayfaDosyasi;
-  std::string adres = "file:///";
-  for (char c : sayfaDosyasi) adres += c == '\\' ? '/' : c;
+  // Only what would end the path or start an escape is encoded; spaces and non-ASCII letters
+  // go in as they are, which browsers take in a file URL.
+  std::string adres = k == Kural::posix ? "file://" : "file:///";
+  for (char c : sayfaDosyasi) {
+    if (c == '#') {
+      adres += "%23";
+    } else if (c == '%') {
+      adres += "%25";
+    } else if (c == '?') {
+      adres += "%3F";
+    } else if (c == '\\' && k == Kural::windows) {
+      adres += '/';
+    } else {
+      adres += c;
+    }
+  }
   return adres;
 }
 

@@ -46,7 +46,8 @@ std::string yolBirlestir(char ayirici, const std::string& a, const std::string& 
 // The folder the page is written to.
 std::string kurulumKlasoru(const Platform& p, Kural k);
 
-// The URL of the page file as the browser gets it.
+// The URL of the page file as the browser gets it: "#", "%" and "?" percent-encoded, Windows
+// backslashes turned into slashes, every other byte as it is.
 std::string sayfaAdresi(const std::string& sayfaDosyasi, Kural k);
 
 // The browser's five switches.

@@ -306,14 +306,44 @@ TEST(Calistir, PosixStartsTheFirstBrowserOrOpensTheUrl) {
   }
 }
 
-TEST(SayfaAdresi, KeepsSpacesAndLettersAndTurnsBackslashesIntoSlashes) {
-  EXPECT_EQ(sayfaAdresi("C:\\Users\\\xC5\x9E\x65nol Y\xC4\xB1lmaz\\AppData\\Local\\Zirpa\\zirpa.html",
-                        Kural::windows),
-            "file:///C:/Users/\xC5\x9E\x65nol Y\xC4\xB1lmaz/AppData/Local/Zirpa/zirpa.html");
-  EXPECT_EQ(sayfaAdresi("\\\\sunucu\\ev\\Zirpa\\zirpa.html", Kural::windows),
-            "file://///sunucu/ev/Zirpa/zirpa.html");
-  EXPECT_EQ(sayfaAdresi("/home/z\xC3\xB6 x/Zirpa/zirpa.html", Kural::posix),
-            "file:///home/z\xC3\xB6 x/Zirpa/zirpa.html");
+// Paths that worked before keep their address byte for byte; only "#", "%" and "?", which would cut
+// the path short or start an escape, are encoded.
+TEST(SayfaAdresi, EncodesOnlyHashPercentAndQuestionMark) {
+  struct Durum {
+    Kural kural;
+    std::string yol;
+    std::string beklenen;
+  };
+  const Durum durumlar[] = {
+      {Kural::windows, "C:\\Users\\\xC5\x9E\x65nol Y\xC4\xB1lmaz\\AppData\\Local\\Zirpa\\zirpa.html",
+       "file:///C:/Users/\xC5\x9E\x65nol Y\xC4\xB1lmaz/AppData/Local/Zirpa/zirpa.html"},
+      {Kural::windows, "\\\\sunucu\\ev\\Zirpa\\zirpa.html", "file://///sunucu/ev/Zirpa/zirpa.html"},
+      {Kural::windows, "C:/karisik\\ayirac/zirpa.html", "file:///C:/karisik/ayirac/zirpa.html"},
+      {Kural::windows, "C:\\Users\\C# Dev\\zirpa.html", "file:///C:/Users/C%23 Dev/zirpa.html"},
+      {Kural::windows, "C:\\Users\\%100 Ali\\zirpa.html", "file:///C:/Users/%25100 Ali/zirpa.html"},
+      {Kural::windows, "C:\\a%23b\\zirpa.html", "file:///C:/a%2523b/zirpa.html"},
+      {Kural::windows, "C:\\a?b#c%d\\zirpa.html", "file:///C:/a%3Fb%23c%25d/zirpa.html"},
+      {Kural::windows, "C:\\##%%??\\zirpa.html", "file:///C:/%23%23%25%25%3F%3F/zirpa.html"},
+      {Kural::windows, "C:\\a&b=c;d+e'f[g]@h!\\zirpa.html", "file:///C:/a&b=c;d+e'f[g]@h!/zirpa.html"},
+      {Kural::posix, "/home/z\xC3\xB6 x/Zirpa/zirpa.html", "file:///home/z\xC3\xB6 x/Zirpa/zirpa.html"},
+      {Kural::posix, "/home/a\\b/zirpa.html", "file:///home/a\\b/zirpa.html"},
+      {Kural::posix, "/v/#1 %50 ne?/zirpa.html", "file:///v/%231 %2550 ne%3F/zirpa.html"},
+  };
+  for (const auto& d : durumlar) EXPECT_EQ(sayfaAdresi(d.yol, d.kural), d.beklenen) << d.yol;
+}
+
+TEST(Calistir, TheBrowserGetsTheEncodedAddressAndThePlainProfileFolder) {
+  Sahte s;
+  s.ortam = tumDegiskenler();
+  s.ortam["LOCALAPPDATA"] = "C:\\Users\\C# %Ali?\\AppData\\Local";
+  s.dosyalar[kAday2] = "exe";
+  s.calis();
+  ASSERT_EQ(s.baslatilan.size(), 1u);
+  EXPECT_EQ(s.baslatilan[0].argumanlar[0],
+            "--app=file:///C:/Users/C%23 %25Ali%3F/AppData/Local/Zirpa/zirpa.html");
+  EXPECT_EQ(s.baslatilan[0].argumanlar[2],
+            "--user-data-dir=C:\\Users\\C# %Ali?\\AppData\\Local\\Zirpa\\profil");
+  EXPECT_EQ(s.dosyalar.count("C:\\Users\\C# %Ali?\\AppData\\Local\\Zirpa\\zirpa.html"), 1u);
 }
 
 TEST(SayfaYaz, ReplacesAnEarlierCopyInFull) {

@@ -83,5 +83,21 @@ calis "$tmp/kayit5" "$tmp/bos" TMPDIR="$tmp/gecici"
 kontrol "exit status 0 in the temporary folder" [ $? -eq 0 ]
 kontrol "the page is in TMPDIR/Zirpa" cmp -s "$sayfa" "$tmp/gecici/Zirpa/zirpa.html"
 
+# 6. A data folder with "#", "%" and "?": the address encodes exactly those (the space and the letter stay),
+#    and read as a browser would, it leads to the deployed page.
+yoluCoz() {  # an unencoded "#" or "?" ends the path, then each %XX is decoded
+  local y=${1#file://}
+  y=${y%%[#?]*}
+  printf '%b' "${y//%/\\x}"
+}
+ozel="$tmp/Veri #1 %41 ne? ö"
+calis "$tmp/kayit6" "$tmp/bin" XDG_DATA_HOME="$ozel"
+kontrol "exit status 0 with # % ? in the folder" [ $? -eq 0 ]
+kontrol "the browser was started for that folder" bekle "$tmp/kayit6"
+adres6=$(sed -n 2p "$tmp/kayit6")
+kontrol "the address has # % ? encoded" [ "$adres6" = "--app=file://$tmp/Veri %231 %2541 ne%3F ö/Zirpa/zirpa.html" ]
+kontrol "the profile folder is the plain path" [ "$(sed -n 4p "$tmp/kayit6")" = "--user-data-dir=$ozel/Zirpa/profil" ]
+kontrol "the address leads to the deployed page" cmp -s "$sayfa" "$(yoluCoz "${adres6#--app=}")"
+
 echo "launcher_posix: $gecen passed, $kalan failed"
 [ "$kalan" -eq 0 ]

@@ -109,7 +109,32 @@ kontrol "the page was deployed" cmp -s "$sayfa" "$hedef/zirpa.html"
 kontrol "rundll32 got url.dll,FileProtocolHandler and the page URL" grep -qF \
   'app L"C:\\windows\\system32\\rundll32.exe" cmdline L"\"C:\\windows\\system32\\rundll32.exe\" url.dll,FileProtocolHandler \"file:///C:/users/Zo\00eb Test/AppData/Local/Zirpa/zirpa.html\""' \
   "$c/iz.txt"
+
+# 4. A LOCALAPPDATA with "#" and "%" (Windows names cannot hold "?"): the address encodes them, and read
+#    as a browser would, it leads to the deployed page. Wine sets LOCALAPPDATA from the prefix for the
+#    first process, so cmd sets it for the launcher.
+yoluCoz() {  # file:///C:/... to the file in the prefix: an unencoded "#" or "?" ends the path, %XX decoded
+  local y=${1#file:///C:}
+  y=${y%%[#?]*}
+  printf '%s%b' "$c" "${y//%/\\x}"
+}
+ozel="$c/users/$USER/Yerel #1 %41"
+ozel_win='C:\users\Zoë Test\Yerel #1 %41'
 temizle
+rm -rf "$ozel"
+yerlestir "${aday[0]}"
+"$wine" cmd /c set "LOCALAPPDATA=$ozel_win" '&&' "Z:${zirpa//\//\\}" >/dev/null 2>&1
+kontrol "exit status 0 with # and % in LOCALAPPDATA" [ $? -eq 0 ]
+kontrol "Edge (x86) was started for that folder" bekle "$(kayit "${aday[0]}")"
+adres4=$(sed -n 3p "$(kayit "${aday[0]}")")
+kontrol "the address has # and % encoded" \
+  [ "$adres4" = '--app=file:///C:/users/Zoë Test/Yerel %231 %2541/Zirpa/zirpa.html' ]
+kontrol "the profile folder is the plain path" \
+  grep -qxF -- "--user-data-dir=$ozel_win\\Zirpa\\profil" "$(kayit "${aday[0]}")"
+kontrol "the address leads to the deployed page" cmp -s "$sayfa" "$(yoluCoz "${adres4#--app=}")"
+
+temizle
+rm -rf "$ozel"
 rm -f "$c/beklenen.txt" "$c/iz.txt"
 
 echo "launcher_wine: $gecen passed, $kalan failed ($(($(date +%s) - basla)) s)"
