@@ -1,7 +1,8 @@
 // Start-up of the page, in order. Each line is one step; the seeded city depends on this order.
 import { dokunKur } from './shell/yardimci.js';
-import { sahneKur, sahneOlaylari, boyut, webglYokGoster, WEBGL_YOK } from './shell/sahne.js';
-import { basladi, duraklatmaOlaylari, oyunuBaslat, ilkKare, antenIsikBagla } from './shell/dongu.js';
+import { sahneKur, sahneOlaylari, boyut, webglYokGoster, WEBGL_YOK, BAGLAM_KAYIP } from './shell/sahne.js';
+import { duraklatmaOlaylari, oyunuBaslat, ilkKare, antenIsikBagla } from './shell/dongu.js';
+import { basladi } from './shell/oyunDurumu.js';
 import { bildir } from './shell/bildirim.js';
 import { tutamacKur } from './shell/tutamac.js';
 import { pencereDokulariYap } from './city/pencereler.js';
@@ -21,6 +22,11 @@ import { kahramanKur } from './characters/kahraman.js';
 import { girdiKur } from './control/girdi.js';
 import { kontrolKur } from './control/kontrol.js';
 import { sesKur } from './audio/arayuz.js';
+import { dovusKur } from './combat/dovus.js';
+import { gorevKur } from './missions/gorev.js';
+import { icKur } from './interiors/ic.js';
+import { netKur } from './online/net.js';
+import { kayitKur } from './shell/kayit.js';
 
 function baslat() {
   // Page helpers, scene, renderer and sky.
@@ -28,6 +34,11 @@ function baslat() {
   try {
     sahneKur();
   } catch (e) {
+    if (e.message === BAGLAM_KAYIP) {
+      // Lost before we could use it: start once the browser gives it back.
+      $('sahne').addEventListener('webglcontextrestored', baslat, { once: true });
+      return;
+    }
     if (e.message !== WEBGL_YOK) throw e;
     webglYokGoster();
     return;
@@ -56,9 +67,13 @@ function baslat() {
   // Banner, feed, score and marker beam.
   isinKur();
   // Gang, webs, strikes, bullets and damage.
+  dovusKur();
   // Rings and batteries, van, missions, minimap.
+  gorevKur();
   // Interiors.
+  icKur();
   // Online play.
+  netKur();
   // Chunking of the static batches.
   parcala();
 
@@ -70,6 +85,7 @@ function baslat() {
   $('basla').addEventListener('click', () => oyunuBaslat());
 
   // Save record and resume offer.
+  kayitKur();
 
   ilkKare();
   tutamacKur();

@@ -1,20 +1,14 @@
 // The player's side of the sound: volume and mute on the pause overlay, the M key,
 // and the sound's corner of the debug handle.
-import { $ } from '../shell/yardimci.js';
-import { basladi } from '../shell/dongu.js';
+import { $, metinAlani } from '../shell/yardimci.js';
+import { canliEkle } from '../shell/canli.js';
+import { basladi } from '../shell/oyunDurumu.js';
 import { bildir } from '../shell/bildirim.js';
 import { SES_AYAR, ayarYukle, hacimAyarla, sessizDegistir } from './ayar.js';
 import * as canli from './ses.js';
 import * as alarm from './alarm.js';
 import * as ortam from './ortam.js';
 
-const YAZISIZ_GIRDI = new Set(['button', 'checkbox', 'radio', 'range', 'color', 'file', 'submit', 'reset', 'image']);
-
-function metinAlani(el) {
-  if (!el || !el.tagName) return false;
-  if (el.isContentEditable || el.tagName === 'TEXTAREA') return true;
-  return el.tagName === 'INPUT' && !YAZISIZ_GIRDI.has(String(el.type).toLowerCase());
-}
 
 /** Shows the settings on the overlay's controls. */
 function goster() {
@@ -94,8 +88,7 @@ export function sesTutamaci() {
     adimFaz: () => ortam.adimFaz,
     ciglikZaman: () => ortam.ciglikZaman,
   };
-  for (const [ad, get] of Object.entries(canliOku)) Object.defineProperty(t, ad, { get, enumerable: true });
-  return t;
+  return canliEkle(t, canliOku);
 }
 
 /** Start-up: settings from storage, the overlay's controls, the M key. Opens no sound. */
@@ -104,9 +97,4 @@ export function sesKur() {
   overlayKur();
   goster();
   addEventListener('keydown', sessizTusu);
-  // The debug handle is made at the end of start-up; add our corner once it exists.
-  queueMicrotask(() => {
-    const z = window.__zirpa;
-    if (z && !('ses' in z)) Object.defineProperty(z, 'ses', { value: sesTutamaci() });
-  });
 }

@@ -1,3 +1,4 @@
+import { metinOku, yaz } from '../shell/depo.js';
 // The player's master volume and mute, kept in storage. Storage failures are ignored.
 
 export const SES_AYAR_ANAHTAR = 'zirpa-ses';
@@ -26,21 +27,12 @@ export function ayarKazanci() {
 }
 
 export function ayarYukle() {
-  let metin = null;
-  try {
-    metin = localStorage.getItem(SES_AYAR_ANAHTAR);
-  } catch (e) {
-    metin = null;
-  }
-  Object.assign(SES_AYAR, ayarCoz(metin));
+  Object.assign(SES_AYAR, ayarCoz(metinOku(SES_AYAR_ANAHTAR).deger));
 }
 
+// Storage full or refused: the setting still holds for this page.
 function kaydet() {
-  try {
-    localStorage.setItem(SES_AYAR_ANAHTAR, JSON.stringify(SES_AYAR));
-  } catch (e) {
-    // Storage full or refused: the setting still holds for this page.
-  }
+  yaz(SES_AYAR_ANAHTAR, SES_AYAR);
 }
 
 /** Sets the volume (0..1); moving it up from silence also unmutes. */

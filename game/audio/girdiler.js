@@ -1,15 +1,16 @@
 // What the ambience reads from the rest of the game, in one place.
 import { K } from '../characters/kahraman.js';
 import { TRAFIK } from '../city/trafik.js';
+import { IC } from '../interiors/icDurum.js';
 
 /** The hero record. */
 export function kahraman() {
   return K;
 }
 
-/** The interior the hero is in, or null. Rooms are not in the game yet: always outside. */
+/** The interior the hero is in, or null. */
 export function icerisi() {
-  return null;
+  return IC;
 }
 
 /** The traffic's car records. */

@@ -4,26 +4,23 @@ import { Vector3 } from 'three';
 import { SES, RUZGAR, ORTAM, ses, sesDinleyici } from './ses.js';
 import { ALARM, alarmSeviye } from './alarm.js';
 import { kahraman, icerisi, trafik, arabaKonumu } from './girdiler.js';
+import { CIGLIK_BEKLE } from '../city/yayalar.js';
 
 export let kornaZaman = 6;
 export let martiZaman = 10;
 export let adimFaz = 0;
 export let ciglikZaman = 0;
 
-/** The walkers set the scream cool-down after a scream; it is counted down here. */
-export function ciglikZamanAyarla(s) {
-  ciglikZaman = s;
-}
-
 /**
  * The walkers' scream: `hazir()` while the sound is open and the cool-down is over;
- * `cal(x, z)` screams at head height there and starts the 1.8 s cool-down.
+ * `cal(x, z)` screams at head height there and starts the walkers' cool-down.
  */
+const CIGLIK_NOKTA = new Vector3();
 export const CIGLIK = {
   hazir: () => !!SES && ciglikZaman <= 0,
-  cal(x, z, bekle = 1.8) {
-    ses('ciglik', { x, y: 1.6, z });
-    ciglikZaman = bekle;
+  cal(x, z) {
+    ses('ciglik', CIGLIK_NOKTA.set(x, 1.6, z));
+    ciglikZaman = CIGLIK_BEKLE;
   },
 };
 

@@ -1,6 +1,6 @@
 // The one table of sound cues. Each row: reverb send `yanki`, level `hacim`, and `cal(v)`,
 // which lays the cue's voices onto voice record v (see sesler.js).
-import { rnd } from '../shell/yardimci.js';
+import { rnd } from '../shell/sayi.js';
 import { ton, gur, insan } from './sesler.js';
 import { cikisKur } from './kurulum.js';
 

@@ -4,7 +4,7 @@
 // chunk while the hero is inside a building.
 import * as THREE from 'three';
 import { sahne, kamera } from '../shell/sahne.js';
-import { ICERI } from '../control/ortam.js';
+import { IC } from '../interiors/icDurum.js';
 import { ADIM, YARI } from './izgara.js';
 
 /** Chunk side: 8 blocks. */
@@ -138,7 +138,7 @@ export function parcaGorunurluk(dt) {
   if (parcaZaman > 0) return;
   parcaZaman = ARALIK;
   if (!kamera) return;
-  const iceride = !!ICERI.IC();
+  const iceride = !!IC;
   const { x, z } = kamera.position;
   for (const p of PARCALAR) p.visible = parcaGorunur(p, x, z, iceride);
 }

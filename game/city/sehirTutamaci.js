@@ -1,6 +1,7 @@
 // The city's corner of the debug handle: the dressing's batches (the sources as built, before
 // they were cut into chunks), the city update and the chunk step, for tests and the benchmark.
 import * as catilar from './catilar.js';
+import { canliEkle } from '../shell/canli.js';
 import * as sokaklar from './sokaklar.js';
 import * as hayat from './sokakHayati.js';
 import * as parcalar from './parcalar.js';
@@ -36,6 +37,5 @@ export function sehirTutamaci() {
     parcaZaman: () => parcalar.parcaZaman,
     parcalamaSuresi: () => parcalar.parcalamaSuresi,
   };
-  for (const [ad, get] of Object.entries(canli)) Object.defineProperty(t, ad, { get, enumerable: true });
-  return t;
+  return canliEkle(t, canli);
 }

@@ -3,13 +3,12 @@
 import * as THREE from 'three';
 import { sahne } from '../shell/sahne.js';
 import { K } from '../characters/kahraman.js';
-import { ICERI } from '../control/ortam.js';
-import { SES, ses } from '../audio/ses.js';
-import { ciglikZaman, ciglikZamanAyarla } from '../audio/ortam.js';
+import { IC } from '../interiors/icDurum.js';
+import { CIGLIK } from '../audio/ortam.js';
 import { ADIM, YARI } from './izgara.js';
 import { ARABA_SAYISI, ARABA_RENKLERI, TRAFIK, arabalariCek, arabaAdimi, arabaYonu } from './trafik.js';
 import {
-  YAYA_SAYISI, YAYA_RENKLERI, TEN_RENKLERI, CIGLIK_BEKLE, YAYA, yayalariCek, yayaAdimi,
+  YAYA_SAYISI, YAYA_RENKLERI, TEN_RENKLERI, YAYA, yayalariCek, yayaAdimi,
 } from './yayalar.js';
 import { arabaGovdesi, arabaKabini } from './arabaSekli.js';
 import { yMatrisi } from './matris.js';
@@ -60,16 +59,7 @@ export function trafikVeYayalarKur() {
   for (const m of [arabaMesh, kabinMesh, yayaMesh, basMesh]) dinamik(m);
 }
 
-const NOKTA = new THREE.Vector3();
 const YAYA_YERI = { x: 0, z: 0, y: 0, yon: 0 };
-/** The scream: only with the sound open and its cool-down run out. */
-const CIGLIK = {
-  hazir: () => SES !== null && ciglikZaman <= 0,
-  cal: (x, z) => {
-    ses('ciglik', NOKTA.set(x, 1.6, z));
-    ciglikZamanAyarla(CIGLIK_BEKLE);
-  },
-};
 
 /**
  * Moves traffic and walkers by dt around the reference point: the hero, or the street point in
@@ -77,7 +67,7 @@ const CIGLIK = {
  */
 export function sehirGuncelle(dt) {
   if (!arabaMesh) return;
-  const ic = ICERI.IC();
+  const ic = IC;
   const ref = ic && ic.disari ? ic.disari : K.p;
   const rx = ref.x;
   const rz = ref.z;

@@ -2,14 +2,11 @@
 // Each entry does nothing until its subsystem registers the real function with `eylemBagla`;
 // every registered action checks for itself whether the game has started.
 
-import { ipBasiliAyarla } from './girdi.js';
-
 const bos = () => {};
 
 export const EYLEM = {
   zipla: bos, // jump (movement)
-  // Rope release (movement). Until there is a rope it only lets go of the rope button.
-  ipBirak: () => ipBasiliAyarla(false),
+  ipBirak: bos, // rope release (movement); input has already let go of the rope button
   vur: bos, // strike
   agAt: bos, // web throw
   ipCek: bos, // rope pull

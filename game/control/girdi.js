@@ -1,6 +1,17 @@
-import { $, sinir } from '../shell/yardimci.js';
-import { basladi } from '../shell/dongu.js';
+import { $, metinAlani } from '../shell/yardimci.js';
+import { basladi } from '../shell/oyunDurumu.js';
 import { EYLEM } from './eylemler.js';
+import {
+  kamYaw,
+  kamPitch,
+  kamUzak,
+  kamUzakHedef,
+  sonBakis,
+  bakisCevir,
+  kamUzakAyarla,
+  kamUzakHedefAyarla,
+  UZAK_MIN,
+} from './kamera.js';
 
 // Keyboard, mouse, wheel and touch turned into held state (read by movement each frame),
 // camera look and zoom values (read by the camera), and one-shot actions (called at once).
@@ -10,35 +21,29 @@ export const TUS = new Set();
 /** The rope button (Shift, left mouse button, "Sallan") is held. */
 export let ipBasili = false;
 
-export let kamYaw = Math.PI;
-export let kamPitch = 0.22;
-/** Camera distance now; the camera moves it toward `kamUzakHedef`. */
-export let kamUzak = 8.5;
-export let kamUzakHedef = 8.5;
-/** Page-clock time of the last look input, ms. */
-export let sonFare = 0;
 /** Camera drag in progress: { id, x, y } of the pointer, or null. */
 export let surukle = null;
 /** Touch joystick: x right, y down, each -1..1; `id` is the holding pointer, null when free. */
 export const JOY = { x: 0, y: 0, id: null };
 
-export const UZAK_MIN = 3.5;
-export const UZAK_MAX = 30;
+// Look sensitivity (radians per pixel) and pitch range: dragging on the canvas, and the locked mouse.
+const SURUKLE_YAW = 0.005;
+const SURUKLE_PITCH = 0.004;
+const SURUKLE_PITCH_MIN = -0.2;
+const SURUKLE_PITCH_MAX = 1.1;
+const KILIT_YAW = 0.0026;
+const KILIT_PITCH = 0.002;
+const KILIT_PITCH_MIN = -0.35;
+const KILIT_PITCH_MAX = 1.2;
 
 export function ipBasiliAyarla(v) {
   ipBasili = !!v;
 }
-export function kamYawAyarla(v) {
-  kamYaw = v;
-}
-export function kamPitchAyarla(v) {
-  kamPitch = v;
-}
-export function kamUzakAyarla(v) {
-  kamUzak = v;
-}
-export function kamUzakHedefAyarla(v) {
-  kamUzakHedef = sinir(v, UZAK_MIN, UZAK_MAX);
+
+/** The rope button let go: input forgets it, movement releases the rope. */
+function ipBirakis() {
+  ipBasili = false;
+  EYLEM.ipBirak();
 }
 
 /** Pause and a returning hidden page: nothing stays held. */
@@ -64,14 +69,6 @@ export function joyVektor(dx, dy, m) {
 
 // ---------------------------------------------------------------- keyboard
 
-const YAZISIZ_GIRDI = new Set(['button', 'checkbox', 'radio', 'range', 'color', 'file', 'submit', 'reset', 'image']);
-
-/** Typing in a text field never reaches the game. */
-function metinAlani(el) {
-  if (!el || !el.tagName) return false;
-  if (el.isContentEditable || el.tagName === 'TEXTAREA') return true;
-  return el.tagName === 'INPUT' && !YAZISIZ_GIRDI.has(String(el.type).toLowerCase());
-}
 
 // Action keys go by physical position, so they sit in the same place on every layout.
 const KOD_EYLEM = {
@@ -115,12 +112,12 @@ function zumTusu(e) {
 function tusYukari(e) {
   const k = tusAdi(e);
   TUS.delete(k);
-  if (k === 'shift') EYLEM.ipBirak();
+  if (k === 'shift') ipBirakis();
 }
 
 function odakKaybi() {
   TUS.clear();
-  EYLEM.ipBirak();
+  ipBirakis();
 }
 
 // ---------------------------------------------------------------- mouse and touch on the canvas
@@ -173,20 +170,20 @@ function tuvalHareket(e) {
   if (e.pointerType === 'mouse' && e.button >= 0) {
     const basili = (e.buttons & (DUGME_BITI[e.button] || 0)) !== 0;
     if (basili && basladi) dugmeBasis(e, e.button);
-    else if (!basili && e.button === 0) EYLEM.ipBirak();
+    else if (!basili && e.button === 0) ipBirakis();
     // The drag belongs to the left and middle buttons; with both up it ends.
     if (!basili && surukle && e.pointerId === surukle.id && !(e.buttons & 5)) surukle = null;
   }
   if (!surukle || e.pointerId !== surukle.id) return;
-  kamYaw -= (e.clientX - surukle.x) * 0.005;
-  kamPitch = sinir(kamPitch + (e.clientY - surukle.y) * 0.004, -0.2, 1.1);
+  const dx = e.clientX - surukle.x;
+  const dy = e.clientY - surukle.y;
   surukle.x = e.clientX;
   surukle.y = e.clientY;
-  sonFare = performance.now();
+  bakisCevir(-dx * SURUKLE_YAW, dy * SURUKLE_PITCH, SURUKLE_PITCH_MIN, SURUKLE_PITCH_MAX, true);
 }
 
 function tuvalBirakis(e) {
-  if (e.pointerType === 'mouse' && (e.button === 0 || e.type === 'pointercancel')) EYLEM.ipBirak();
+  if (e.pointerType === 'mouse' && (e.button === 0 || e.type === 'pointercancel')) ipBirakis();
   if (surukle && e.pointerId === surukle.id) surukle = null;
 }
 
@@ -195,9 +192,7 @@ function fareHareket(e) {
   if (!kilitli()) return;
   const mx = e.movementX || 0;
   const my = e.movementY || 0;
-  kamYaw -= mx * 0.0026;
-  kamPitch = sinir(kamPitch + my * 0.002, -0.35, 1.2);
-  if (Math.abs(mx) + Math.abs(my) > 1) sonFare = performance.now();
+  bakisCevir(-mx * KILIT_YAW, my * KILIT_PITCH, KILIT_PITCH_MIN, KILIT_PITCH_MAX, Math.abs(mx) + Math.abs(my) > 1);
 }
 
 // ---------------------------------------------------------------- wheel
@@ -211,7 +206,7 @@ function teker(e) {
   const adim = tekerAdimi(e.deltaY);
   if (EYLEM.birinciKisiMi() && adim > 0) {
     EYLEM.kisiDegistir();
-    kamUzakHedef = 4.5;
+    kamUzakHedefAyarla(4.5);
     return;
   }
   kamUzakHedefAyarla(kamUzakHedef * (1 + 0.12 * adim));
@@ -283,7 +278,7 @@ function tuslariKur() {
   tusla(
     't-ip',
     () => (ipBasili = true),
-    () => EYLEM.ipBirak(),
+    () => ipBirakis(),
   );
   tusla('t-zipla', () => EYLEM.zipla());
   tusla('t-vur', () => EYLEM.vur());
@@ -324,7 +319,7 @@ export function girdiTutamaci() {
     kamPitch: { get: () => kamPitch, enumerable: true },
     kamUzak: { get: () => kamUzak, set: kamUzakAyarla, enumerable: true },
     kamUzakHedef: { get: () => kamUzakHedef, set: kamUzakHedefAyarla, enumerable: true },
-    sonFare: { get: () => sonFare, enumerable: true },
+    sonFare: { get: () => sonBakis, enumerable: true },
     surukle: { get: () => (surukle ? { ...surukle } : null), enumerable: true },
     JOY: { get: () => ({ ...JOY }), enumerable: true },
   });

@@ -1,14 +1,17 @@
 import { Vector3 } from 'three';
 import { K } from '../characters/kahraman.js';
 import { KST } from '../characters/kostumler.js';
-import { basladi } from '../shell/dongu.js';
+import { basladi } from '../shell/oyunDurumu.js';
 import { ses } from '../audio/ses.js';
 import { inisYap } from '../combat/inis.js';
 import { TUS, JOY, ipBasili } from './girdi.js';
 import { ileriYon, istenenYon } from './yon.js';
-import { ICERI } from './ortam.js';
+import { IC } from '../interiors/icDurum.js';
+import { icCarpisma } from '../interiors/icCarpisma.js';
 import { ipTak, ipBirak, ipAdimi } from './ip.js';
 import { binaTemaslari, duvarAdimi, SERT_INIS } from './duvar.js';
+import { birinciKisi, kamYaw } from './kamera.js';
+import { aciSar } from '../shell/sayi.js';
 
 // The hero's movement step: input direction, rope button, ground and air control,
 // the rope, buildings, limits. Jumping acts at once from input.
@@ -106,6 +109,12 @@ export function hareket(dt) {
     return ist;
   }
 
+  // The flip runs down in the air, the landing kneel on the ground (the figure shows both).
+  if (!K.ip) {
+    if (!K.yer && K.takla > 0) K.takla -= dt;
+    else if (K.yer && K.inis > 0) K.inis -= dt;
+  }
+
   if (K.yer) yerKontrol(dt, ist);
   else havaKontrol(dt, ist);
 
@@ -123,13 +132,25 @@ export function hareket(dt) {
 
   sinirlar();
 
-  if (ICERI.IC()) {
-    ICERI.icCarpisma();
+  if (IC) {
+    icCarpisma();
   } else {
     p.x = Math.max(-HARITA_SINIRI, Math.min(HARITA_SINIRI, p.x));
     p.z = Math.max(-HARITA_SINIRI, Math.min(HARITA_SINIRI, p.z));
   }
+
+  yonGuncelle(dt, istUzun);
   return ist;
+}
+
+/** The heading turns toward where he moves, not where the player presses; in first person it is the view's. */
+export function yonGuncelle(dt, istUzun) {
+  if (K.duvar) return;
+  const v = K.v;
+  if (Math.hypot(v.x, v.z) > 0.5 || istUzun > 0.1) {
+    K.yon += aciSar(Math.atan2(v.x, v.z) - K.yon) * Math.min(1, 10 * dt);
+  }
+  if (birinciKisi && istUzun > 0.15) K.yon = Math.atan2(-Math.sin(kamYaw), -Math.cos(kamYaw));
 }
 
 /** The jump itself, as the situation allows; `zipla` is the player's, which waits for the start. */

@@ -7,7 +7,8 @@ import { binaCarpma } from '../combat/carpma.js';
 import { ses } from '../audio/ses.js';
 import { ipBasiliAyarla } from './girdi.js';
 import { istenenYon } from './yon.js';
-import { simdi, ICERI } from './ortam.js';
+import { simdi } from './saat.js';
+import { IC } from '../interiors/icDurum.js';
 
 // The rope: attaching, the anchor finders, the rope step of the swing, and letting go.
 
@@ -86,7 +87,7 @@ export function ipNoktasiBul() {
 
 /** Hooks the rope; false when indoors or still within the cooldown of the last release. */
 export function ipTak() {
-  if (ICERI.IC()) return false;
+  if (IC) return false;
   // The anchor search is skipped while the cooldown runs: it would be refused anyway.
   const t = simdi();
   if (t - sonIpBirak < IP_BEKLEME) return false;

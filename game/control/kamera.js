@@ -3,17 +3,9 @@ import { K } from '../characters/kahraman.js';
 import { kamera, gokKure, gunes } from '../shell/sahne.js';
 import { bildir } from '../shell/bildirim.js';
 import { yakinBinalar, kutuIcinde } from '../city/sorgular.js';
-import {
-  kamYaw,
-  kamPitch,
-  kamUzak,
-  kamUzakHedef,
-  sonFare,
-  kamYawAyarla,
-  kamUzakAyarla,
-  kamUzakHedefAyarla,
-} from './girdi.js';
-import { simdi, ICERI } from './ortam.js';
+import { simdi } from './saat.js';
+import { aciSar } from '../shell/sayi.js';
+import { IC, ICO, IC_YUKSEK } from '../interiors/icDurum.js';
 
 // The game camera: over the right shoulder, pulled back and widened with speed, turning
 // behind the travel by itself when left alone, kept out of buildings; or the hero's eyes.
@@ -25,6 +17,39 @@ export let kamAtla = false;
 
 export function kamAtlaAyarla(v) {
   kamAtla = !!v;
+}
+
+/** Camera heading and pitch; input turns them, the camera follows the travel when left alone. */
+export let kamYaw = Math.PI;
+export let kamPitch = 0.22;
+export const UZAK_MIN = 3.5;
+export const UZAK_MAX = 30;
+/** Distance after load and when leaving first person from too close. */
+export const UZAK_VARSAYILAN = 8.5;
+/** Camera distance now; it moves toward `kamUzakHedef`, which zoom input sets. */
+export let kamUzak = UZAK_VARSAYILAN;
+export let kamUzakHedef = UZAK_VARSAYILAN;
+/** Page-clock time of the last look input, ms. */
+export let sonBakis = 0;
+
+export function kamYawAyarla(v) {
+  kamYaw = v;
+}
+export function kamPitchAyarla(v) {
+  kamPitch = v;
+}
+export function kamUzakAyarla(v) {
+  kamUzak = v;
+}
+export function kamUzakHedefAyarla(v) {
+  kamUzakHedef = Math.max(UZAK_MIN, Math.min(UZAK_MAX, v));
+}
+
+/** Look input: turns the view, pitch kept in [enAlt, enUst]; `say` marks it as the last look input. */
+export function bakisCevir(dYaw, dPitch, enAlt, enUst, say) {
+  kamYaw += dYaw;
+  kamPitch = Math.max(enAlt, Math.min(enUst, kamPitch + dPitch));
+  if (say) sonBakis = simdi();
 }
 
 const DONUS_BEKLE = 700; // ms after the last look input before the camera turns by itself
@@ -40,12 +65,6 @@ const W = new Vector3();
 const HEDEF = new Vector3();
 const GOZ = new Vector3();
 
-/** Angle wrapped into -π..π. */
-export function aciSar(a) {
-  a = (a + Math.PI) % (2 * Math.PI);
-  if (a < 0) a += 2 * Math.PI;
-  return a - Math.PI;
-}
 
 /** One camera step, after movement and the figure; `kam` is the page's camera unless given. */
 export function kameraGuncelle(dt, kam = kamera) {
@@ -56,12 +75,12 @@ export function kameraGuncelle(dt, kam = kamera) {
   const yatay = Math.hypot(v.x, v.z);
 
   // Turn in behind the travel, unless the player looked around lately or runs at the camera.
-  if (simdi() - sonFare > DONUS_BEKLE && yatay > DONUS_HIZ && !K.duvar) {
+  if (simdi() - sonBakis > DONUS_BEKLE && yatay > DONUS_HIZ && !K.duvar) {
     const f = aciSar(Math.atan2(v.x, v.z) + Math.PI - kamYaw);
-    if (Math.abs(f) < DONUS_ACI) kamYawAyarla(kamYaw + f * Math.min(1, dt * (K.ip ? 1.4 : 2)));
+    if (Math.abs(f) < DONUS_ACI) kamYaw += f * Math.min(1, dt * (K.ip ? 1.4 : 2));
   }
 
-  kamUzakAyarla(kamUzak + (kamUzakHedef - kamUzak) * Math.min(1, 8 * dt));
+  kamUzak += (kamUzakHedef - kamUzak) * Math.min(1, 8 * dt);
   const d = kamUzak + Math.min(6, 0.08 * s);
 
   const sy = Math.sin(kamYaw);
@@ -80,12 +99,10 @@ export function kameraGuncelle(dt, kam = kamera) {
     }
   }
 
-  const ic = ICERI.IC();
-  const ico = ic && ICERI.ICO();
-  if (ic && ico) {
-    W.x = Math.max(ico.x - ic.W / 2 + 0.6, Math.min(ico.x + ic.W / 2 - 0.6, W.x));
-    W.z = Math.max(ico.z - ic.D / 2 + 0.6, Math.min(ico.z + ic.D / 2 - 0.6, W.z));
-    W.y = Math.max(0.8, Math.min(ICERI.yukseklik - 0.5, W.y));
+  if (IC) {
+    W.x = Math.max(ICO.x - IC.W / 2 + 0.6, Math.min(ICO.x + IC.W / 2 - 0.6, W.x));
+    W.z = Math.max(ICO.z - IC.D / 2 + 0.6, Math.min(ICO.z + IC.D / 2 - 0.6, W.z));
+    W.y = Math.max(0.8, Math.min(IC_YUKSEK - 0.5, W.y));
   }
 
   if (W.y < EN_ALCAK) W.y = EN_ALCAK;
@@ -108,8 +125,6 @@ export function kameraGuncelle(dt, kam = kamera) {
     GOZ.set(p.x - 0.25 * sy, p.y + (K.inis > 0 ? 1.1 : 1.62), p.z - 0.25 * cy);
     kam.position.copy(GOZ);
     kam.lookAt(HEDEF.copy(GOZ).sub(ARKA));
-    const ist = K.ist;
-    if (ist && ist.length() > 0.15 && !K.duvar) K.yon = Math.atan2(-sy, -cy);
   }
 
   if (gokKure) gokKure.position.copy(kam.position);
@@ -123,6 +138,6 @@ export function kameraGuncelle(dt, kam = kamera) {
 export function kisiDegistir() {
   birinciKisi = !birinciKisi;
   kamAtla = true;
-  if (!birinciKisi && kamUzakHedef < 4) kamUzakHedefAyarla(8.5);
+  if (!birinciKisi && kamUzakHedef < 4) kamUzakHedefAyarla(UZAK_VARSAYILAN);
   bildir(birinciKisi ? 'BİRİNCİ ŞAHIS' : 'ÜÇÜNCÜ ŞAHIS', 'V ile değiştir', 900);
 }

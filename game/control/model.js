@@ -2,22 +2,14 @@ import { Vector3 } from 'three';
 import { K, ipCizgi } from '../characters/kahraman.js';
 import { poz, kosuPozu, durusPozu } from '../characters/poz.js';
 import { elNoktasi } from '../characters/iskelet.js';
+import { vurusAnim, geciciIpSure } from '../combat/vurusDurum.js';
+import { TAKLA_SURE } from './ip.js';
 
 // The hero's figure follows the hero record: placed, turned, posed for its movement state,
 // somersaulting in a flip, kneeling after a hard landing, and the rope from hand to anchor.
 
-/**
- * What the figure reads from the strikes: the punch timer and the rope-pull flash timer.
- * Until strikes exist both stay at 0; they hand in their readers with `modelBagla`.
- */
-const BAG = { vurusAnim: () => 0, geciciIpSure: () => 0 };
-
-export function modelBagla(o) {
-  Object.assign(BAG, o);
-}
 
 const TAM_TUR = 2 * Math.PI;
-const TAKLA_SURE = 0.6;
 const INIS_DUSUS = 0.62;
 
 const VURUS = {
@@ -110,11 +102,6 @@ const INIS = {
 
 const EL = new Vector3();
 
-function aciFarki(a) {
-  a = (a + Math.PI) % TAM_TUR;
-  if (a < 0) a += TAM_TUR;
-  return a - Math.PI;
-}
 
 /** The figure for this frame; `ist` is the wanted direction the movement step returned. */
 export function modelGuncelle(dt, ist) {
@@ -123,18 +110,12 @@ export function modelGuncelle(dt, ist) {
   const v = K.v;
   const w = Math.hypot(v.x, v.z);
 
-  // Turn toward where he moves, not where the player presses.
-  const istUzun = ist ? Math.hypot(ist.x, ist.z) : 0;
-  if (!K.duvar && (w > 0.5 || istUzun > 0.1)) {
-    K.yon += aciFarki(Math.atan2(v.x, v.z) - K.yon) * Math.min(1, 10 * dt);
-  }
-
   g.position.copy(K.p);
   g.rotation.set(0, K.yon, 0);
 
   K.faz += dt * (K.yer ? Math.max(2, 0.75 * w) : 3);
 
-  if (BAG.vurusAnim() > 0) poz(g, VURUS, dt, 30);
+  if (vurusAnim > 0) poz(g, VURUS, dt, 30);
 
   if (K.duvar) {
     const a = Math.sin(2.2 * K.faz);
@@ -150,7 +131,6 @@ export function modelGuncelle(dt, ist) {
     g.rotation.x = 0.55 * k;
   } else if (K.takla > 0 && !K.yer) {
     poz(g, TAKLA, dt, 22);
-    K.takla -= dt;
     // One forward somersault about a point 1 m above the feet.
     const a = (1 - Math.max(0, K.takla) / TAKLA_SURE) * TAM_TUR;
     const sa = Math.sin(a);
@@ -164,7 +144,6 @@ export function modelGuncelle(dt, ist) {
     poz(g, ZIPLAMA, dt, 10);
   } else if (K.inis > 0) {
     poz(g, INIS, dt, 28);
-    K.inis -= dt;
     // Knee down, rising back over the last third of a second.
     g.position.y -= INIS_DUSUS * Math.min(1, 3 * Math.max(0, K.inis));
   } else if (w > 0.6) {
@@ -182,7 +161,7 @@ export function modelGuncelle(dt, ist) {
     konum.setXYZ(1, a.x, a.y, a.z);
     konum.needsUpdate = true;
     ipCizgi.visible = true;
-  } else if (!(BAG.geciciIpSure() > 0)) {
+  } else if (!(geciciIpSure > 0)) {
     ipCizgi.visible = false;
   }
 }

@@ -1,6 +1,6 @@
 import { Vector3 } from 'three';
 import { K } from '../characters/kahraman.js';
-import { kamYaw } from './girdi.js';
+import { kamYaw } from './kamera.js';
 
 // Directions on the ground plane that movement, the rope finder and the camera share.
 

@@ -1,4 +1,5 @@
 // The player's name: shown on the start screen, stored between visits, sent when joining.
+import { metinOku, yaz } from '../shell/depo.js';
 
 export const AD_ANAHTAR = 'zirpa-ad';
 const EN_UZUN = 16;
@@ -16,18 +17,11 @@ export function adTemizle(metin) {
     .trim();
 }
 
-function depoOku() {
-  try {
-    return localStorage.getItem(AD_ANAHTAR);
-  } catch (e) {
-    return null;
-  }
-}
 
 /** At load: the stored name, or "Kahraman" and a number from 100 to 999. */
 export function adYukle() {
   oyuncuAdi = 'Kahraman' + (100 + Math.floor(Math.random() * 900));
-  const kayitli = adTemizle(depoOku());
+  const kayitli = adTemizle(metinOku(AD_ANAHTAR).deger);
   if (kayitli) oyuncuAdi = kayitli;
   return oyuncuAdi;
 }
@@ -36,10 +30,7 @@ export function adYukle() {
 export function adAyarla(metin) {
   const temiz = adTemizle(metin);
   if (temiz) oyuncuAdi = temiz;
-  try {
-    localStorage.setItem(AD_ANAHTAR, oyuncuAdi);
-  } catch (e) {
-    // Storage may be full or blocked; the name then lasts for this page only.
-  }
+  // Storage may be full or blocked; the name then lasts for this page only.
+  yaz(AD_ANAHTAR, oyuncuAdi);
   return oyuncuAdi;
 }

@@ -13,18 +13,28 @@ import { sesOrtamGuncelle } from '../audio/ortam.js';
 import { sehirGuncelle } from '../city/sokakHayati.js';
 import { parcaGorunurluk } from '../city/parcalar.js';
 import { ADIM_SINIRI, adimSuresi } from './adim.js';
+import { basladi, duraklat, basladiAyarla, duraklatAyarla } from './oyunDurumu.js';
+import { kayitGuncelle, kayittanDevam } from './kayit.js';
+import { dusmanGuncelle } from '../combat/dusman.js';
+import { agGuncelle } from '../combat/ag.js';
+import { dalgaGuncelle } from '../combat/vurus.js';
+import { vurusZamanGuncelle, gucYenile } from '../combat/vurusDurum.js';
+import { mermiGuncelle, canYenile } from '../combat/hasar.js';
+import { arabaGuncelle } from '../missions/araba.js';
+import { gorevGuncelle, gorevBasla } from '../missions/gorev.js';
+import { miniGuncelle } from '../missions/mini.js';
+import { soygunGuncelle } from '../interiors/soygun.js';
+import { etkilesimGuncelle } from '../interiors/etkilesim.js';
+import { netGuncelle } from '../online/net.js';
 
 // The frame loop, the start of a game, pause and resume, the catch-up after a
 // hidden page, and the one-way quality ladder.
 
-export let basladi = false;
-export let duraklat = false;
 export let onceki = performance.now();
 export let gizlenme = 0;
 export let fpsKare = 0;
 export let fpsZaman = 0;
 export let kalite = 2;
-export let miniZaman = 0;
 
 /** Set by the tower's antenna once the city dressing exists; blinked here. */
 let antenIsik = null;
@@ -50,11 +60,11 @@ export function dongu(s) {
   parcaGorunurluk(dt);
 
   if (basladi && !duraklat) {
-    // The game steps slot in here, in order, as their subsystems land.
+    kayitGuncelle(dt);
     const ist = hareket(dt);
     modelGuncelle(dt, ist);
     oyunGuncelle(dt);
-    // (online step)
+    netGuncelle(dt);
     kameraGuncelle(dt);
     hud();
   } else {
@@ -63,14 +73,31 @@ export function dongu(s) {
 
   if (antenIsik) antenIsik.visible = Math.floor(s / 600) % 2 === 0;
 
-  cizer.render(sahne, kamera);
+  // The next frame is asked for first: a render that fails while the context is lost must not stop the loop.
   requestAnimationFrame(dongu);
+  try {
+    cizer.render(sahne, kamera);
+  } catch (e) {
+    if (!cizer.getContext().isContextLost()) throw e;
+  }
 }
 
-/** The game's per-frame step after movement; combat, missions and rooms slot in here in order. */
+/** The game's per-frame step after movement and the figure, in this order. */
 export function oyunGuncelle(dt) {
-  // City and interior sound ambience.
+  dusmanGuncelle(dt);
+  arabaGuncelle(dt);
+  agGuncelle(dt);
+  soygunGuncelle(dt);
+  etkilesimGuncelle(dt);
+  const hedef = gorevGuncelle(dt);
+  // Strike animation, combo window and the rope flash.
+  vurusZamanGuncelle(dt);
+  dalgaGuncelle(dt);
+  mermiGuncelle(dt);
+  gucYenile(dt);
+  canYenile(dt);
   sesOrtamGuncelle(dt);
+  miniGuncelle(dt, hedef);
 }
 
 /** Idle view: one radian every 9 s around the city centre. */
@@ -104,7 +131,7 @@ export function kaliteMerdiveni(fps) {
 
 export function duraklatAc() {
   if (!basladi || duraklat) return;
-  duraklat = true;
+  duraklatAyarla(true);
   $('durdu').hidden = false;
   girdiTemizle();
   sesDuraklat();
@@ -112,7 +139,7 @@ export function duraklatAc() {
 
 export function duraklatKapat() {
   if (!duraklat) return;
-  duraklat = false;
+  duraklatAyarla(false);
   $('durdu').hidden = true;
   onceki = performance.now();
   sesSurdur();
@@ -178,10 +205,12 @@ export function oyunuBaslat(kayit) {
     if (el) el.hidden = false;
   }
   // 6. From the next frame on the game runs.
-  basladi = true;
+  basladiAyarla();
   // 7. The sound opens: the start button's press is the gesture browsers ask for.
   sesAc();
-  void kayit;
+  // 8. A save record resumes the game; without one the chain starts at its first mission.
+  if (kayit) kayittanDevam(kayit);
+  else gorevBasla(0);
 }
 
 export function ilkKare() {

@@ -1,18 +1,11 @@
 import { $ } from './yardimci.js';
+import { K } from '../characters/kahraman.js';
+import { GUC } from '../combat/vurusDurum.js';
+import { nisanHedef } from '../combat/ag.js';
+import { nisanIpNoktasi } from '../control/ip.js';
 
-// HUD refresh, once per started, unpaused frame. The DOM is written only when a shown value changes.
-//
-// What it reads comes from later subsystems. They hand it over through hudBagla as they land:
-//   K               the hero record (health `can`, velocity `v`, `ip`, `yer`)
-//   guc()           the current power, 0..100
-//   nisanHedef(m)   what the crosshair points at within m metres: { nokta, dus } or nothing
-//   nisanIpNoktasi() the aimed rope anchor or nothing
-// Until then the matching part of the HUD keeps its load state.
-const bag = { K: null, guc: null, nisanHedef: null, nisanIpNoktasi: null };
-
-export function hudBagla(yeni) {
-  Object.assign(bag, yeni);
-}
+// HUD refresh, once per started, unpaused frame. The DOM is written only when a shown value changes:
+// health and speed from the hero record, the power bar, and the crosshair's state.
 
 const NISAN_ARALIK = 120;
 /** Page time of the last crosshair test. */
@@ -27,47 +20,45 @@ export function hudKur() {
 
 export function hud() {
   if (!el) hudKur();
-  const K = bag.K;
-  if (K) {
-    if (K.can !== son.can) {
-      son.can = K.can;
-      el.canI.style.width = K.can + '%';
-    }
-    const v = K.v;
-    const hiz = Math.round(Math.hypot(v.x, v.y, v.z) * 3.6);
-    if (hiz !== son.hiz) {
-      son.hiz = hiz;
-      el.hiz.textContent = hiz + ' KM/S';
-    }
+  if (K.can !== son.can) {
+    son.can = K.can;
+    el.canI.style.width = K.can + '%';
+  }
+  const v = K.v;
+  const hiz = Math.round(Math.hypot(v.x, v.y, v.z) * 3.6);
+  if (hiz !== son.hiz) {
+    son.hiz = hiz;
+    el.hiz.textContent = hiz + ' KM/S';
   }
 
   const simdi = performance.now();
   if (simdi - nisanSon >= NISAN_ARALIK) {
     nisanSon = simdi;
-    nisanDurum(nisanBul(K));
+    nisanDurum(nisanBul());
   }
 
-  if (bag.guc) {
-    const g = bag.guc();
-    if (g !== son.guc) {
-      son.guc = g;
-      el.gucI.style.width = g + '%';
-    }
-    const dolu = g >= 100;
-    if (dolu !== son.dolu) {
-      son.dolu = dolu;
-      el.gucI.classList.toggle('dolu', dolu);
-    }
+  if (GUC !== son.guc) {
+    son.guc = GUC;
+    el.gucI.style.width = GUC + '%';
+  }
+  const dolu = GUC >= 100;
+  if (dolu !== son.dolu) {
+    son.dolu = dolu;
+    el.gucI.classList.toggle('dolu', dolu);
   }
 }
 
+function nisanBul() {
+  const h = nisanHedef(60);
+  const dus = !!(h && h.dus);
+  // The rope anchor is only looked for when it could matter.
+  return nisanSinifi(dus, !dus && !K.ip && !K.yer && !!nisanIpNoktasi(), K);
+}
+
 /** "dus" over an enemy (rope or not), "var" when a free fall would hook where aimed, else none. */
-function nisanBul(K) {
-  if (bag.nisanHedef) {
-    const h = bag.nisanHedef(60);
-    if (h && h.dus) return 'dus';
-  }
-  if (bag.nisanIpNoktasi && K && !K.ip && !K.yer && bag.nisanIpNoktasi()) return 'var';
+export function nisanSinifi(dus, ipNoktasiVar, k) {
+  if (dus) return 'dus';
+  if (ipNoktasiVar && !k.ip && !k.yer) return 'var';
   return '';
 }
 

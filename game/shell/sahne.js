@@ -16,6 +16,17 @@ export let pikselOran = 1;
 
 /** Thrown when the browser cannot give us WebGL; main.js stops the start-up on it. */
 export const WEBGL_YOK = 'webgl-yok';
+/** The page's canvas had its context lost before the renderer could use it: wait for the restore. */
+export const BAGLAM_KAYIP = 'baglam-kayip';
+
+function baglamKayipMi(tuval) {
+  try {
+    const gl = tuval.getContext('webgl2') || tuval.getContext('webgl');
+    return !!gl && gl.isContextLost();
+  } catch (e) {
+    return false;
+  }
+}
 
 // Probed on a throwaway canvas so the real one keeps the attributes the renderer asks for.
 function webglVarMi() {
@@ -35,6 +46,8 @@ export function sahneKur() {
   const tuval = $('sahne');
   const oran = window.devicePixelRatio || 1;
   if (!webglVarMi()) throw new Error(WEBGL_YOK);
+  // A lost context comes back only when its loss is taken in hand, even a loss before we start.
+  tuval.addEventListener('webglcontextlost', (e) => e.preventDefault());
   try {
     cizer = new THREE.WebGLRenderer({
       canvas: tuval,
@@ -42,8 +55,11 @@ export function sahneKur() {
       powerPreference: 'high-performance',
     });
   } catch (e) {
-    throw new Error(WEBGL_YOK);
+    throw new Error(baglamKayipMi(tuval) ? BAGLAM_KAYIP : WEBGL_YOK);
   }
+  // A context lost while a program links leaves a null info log that this check would trip over
+  // inside a render; the program is simply rebuilt after the restore.
+  cizer.debug.checkShaderErrors = false;
   pikselOran = Math.min(oran, 1);
   cizer.setPixelRatio(pikselOran);
   cizer.shadowMap.enabled = true;
@@ -93,7 +109,6 @@ export function boyut() {
 export function sahneOlaylari(sonra) {
   addEventListener('resize', boyut);
   const tuval = cizer.domElement;
-  tuval.addEventListener('webglcontextlost', (e) => e.preventDefault());
   tuval.addEventListener('webglcontextrestored', () => {
     baglamYenile();
     boyut();

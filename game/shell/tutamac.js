@@ -1,4 +1,5 @@
 import * as dongu from './dongu.js';
+import * as durum from './oyunDurumu.js';
 import * as girdi from '../control/girdi.js';
 import { K } from '../characters/kahraman.js';
 import * as ekran from './sahne.js';
@@ -16,6 +17,7 @@ import { TRAFIK } from '../city/trafik.js';
 import { YAYA } from '../city/yayalar.js';
 import { PARCALAR } from '../city/parcalar.js';
 import { sehirTutamaci } from '../city/sehirTutamaci.js';
+import { sesTutamaci } from '../audio/arayuz.js';
 
 // The debug handle `window.__zirpa`: internals for inspection and scripted driving.
 // The game never reads it. Live members are getters so they always read the current value.
@@ -38,8 +40,10 @@ export function tutamacKur() {
     YAYA: { value: YAYA },
     PARCALAR: { value: PARCALAR },
     sehir: { value: sehirTutamaci() },
-    basladi: { get: () => dongu.basladi, enumerable: true },
-    duraklat: { get: () => dongu.duraklat, enumerable: true },
+    // The sound's corner: live state, the cue player and the ambience step.
+    ses: { value: sesTutamaci() },
+    basladi: { get: () => durum.basladi, enumerable: true },
+    duraklat: { get: () => durum.duraklat, enumerable: true },
     K: { value: K, enumerable: true },
     ipBasili: { get: () => girdi.ipBasili, set: girdi.ipBasiliAyarla, enumerable: true },
     // Beyond the published members: the input state and the action table, for the input tests.
@@ -55,8 +59,8 @@ export function tutamacKur() {
     zipla: { value: zipla, enumerable: true },
     kamera: {
       value: (yaw, pitch) => {
-        girdi.kamYawAyarla(yaw);
-        girdi.kamPitchAyarla(pitch);
+        kam.kamYawAyarla(yaw);
+        kam.kamPitchAyarla(pitch);
       },
       enumerable: true,
     },

@@ -1,4 +1,6 @@
-// Page-level helpers shared by every subsystem.
+// Page helpers: element lookup and the touch flag. The pure number helpers live in sayi.js;
+// they are passed on here for callers that still take them from this module.
+export { rnd, sinir } from './sayi.js';
 
 /** Page element by id. */
 export const $ = (id) => document.getElementById(id);
@@ -12,12 +14,11 @@ export function dokunKur() {
   if (DOKUN) document.body.classList.add('dokunmatik');
 }
 
-/** Uniform number in [a, b) from the page's current random source (seeded while the city is built). */
-export function rnd(a, b) {
-  return a + Math.random() * (b - a);
-}
+const YAZISIZ_GIRDI = new Set(['button', 'checkbox', 'radio', 'range', 'color', 'file', 'submit', 'reset', 'image']);
 
-/** v clamped into [a, b]. */
-export function sinir(v, a, b) {
-  return Math.max(a, Math.min(b, v));
+/** A field the player types into: keys typed there never reach the game. */
+export function metinAlani(el) {
+  if (!el || !el.tagName) return false;
+  if (el.isContentEditable || el.tagName === 'TEXTAREA') return true;
+  return el.tagName === 'INPUT' && !YAZISIZ_GIRDI.has(String(el.type).toLowerCase());
 }

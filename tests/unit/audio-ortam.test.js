@@ -5,6 +5,7 @@ import { ortamHedefleri, adimIndeksi, sesOrtamGuncelle, kornaZaman, martiZaman, 
 import { ses, sesCikis, sesAc, SES, SES_SAYAC } from '../../game/audio/ses.js';
 import { alarmBaslat, alarmDurdur, ALARM } from '../../game/audio/alarm.js';
 import { gurultuDoldur } from '../../game/audio/kurulum.js';
+import { mulberry32 } from '../../game/city/tohum.js';
 
 const v3 = (x = 0, y = 0, z = 0) => ({ x, y, z });
 const kahraman = (o = {}) => ({ p: v3(0, 0, 0), v: v3(), yer: true, duvar: null, inis: 0, faz: 0, ...o });
@@ -113,9 +114,17 @@ test('noise kinds: white spans the range, pink and brown are smoother and keep a
     }
     return { tepe, rms: Math.sqrt(kare / d.length), puruz: fark / (d.length - 1) };
   };
-  const beyaz = olc(gurultuDoldur('beyaz', n));
-  const pembe = olc(gurultuDoldur('pembe', n));
-  const kahve = olc(gurultuDoldur('kahve', n));
+  // A fixed random source: the comparison of pink and brown is close on some draws.
+  const asil = Math.random;
+  Math.random = mulberry32(7);
+  let beyaz, pembe, kahve;
+  try {
+    beyaz = olc(gurultuDoldur('beyaz', n));
+    pembe = olc(gurultuDoldur('pembe', n));
+    kahve = olc(gurultuDoldur('kahve', n));
+  } finally {
+    Math.random = asil;
+  }
   assert.ok(beyaz.tepe <= 1 && beyaz.tepe > 0.99);
   for (const [ad, o] of [['pink', pembe], ['brown', kahve]]) {
     assert.ok(o.rms > 0.05 && o.rms < 2 && Number.isFinite(o.tepe), `${ad} level ${o.tepe} ${o.rms}`);

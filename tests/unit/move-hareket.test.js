@@ -35,10 +35,12 @@ describe('running on the ground', () => {
 
   test('the landing crouch cuts the running speed to 15 %', () => {
     kahraman();
-    K.inis = 0.65; // counted down by the figure, not by movement
+    K.inis = 0.65;
     TUS.add('w');
+    adimla(30);
+    assert.ok(Math.abs(K.v.z - 1.5) < 0.01, `speed ${K.v.z} while kneeling`);
     adimla(60);
-    assert.ok(Math.abs(K.v.z - 1.5) < 0.01, `speed ${K.v.z}`);
+    assert.ok(K.inis <= 0 && Math.abs(K.v.z - 10) < 0.01, `speed ${K.v.z} once back up`);
   });
 
   test('keys and joystick add up; the direction turns with the view and never exceeds length 1', () => {

@@ -10,7 +10,7 @@ import { kostumSec } from '../../game/characters/kostumler.js';
 import { TUS, ipBasili, ipBasiliAyarla } from '../../game/control/girdi.js';
 import { hareket, ziplaYap } from '../../game/control/hareket.js';
 import { ipTak, ipBirak, ipNoktasiBul, nisanIpNoktasiDen } from '../../game/control/ip.js';
-import { iceriBagla, ICERI } from '../../game/control/ortam.js';
+import { icAyarla } from '../../game/interiors/icDurum.js';
 
 const v3 = (x, y, z) => new Vector3(x, y, z);
 const yakin = (a, b, e = 1e-6) => Math.abs(a - b) < e;
@@ -139,8 +139,7 @@ describe('attaching', () => {
   });
 
   test('indoors no rope hooks, and the held button hops the running hero again and again', () => {
-    const eski = ICERI.IC;
-    iceriBagla({ IC: () => ({ W: 1000, D: 1000 }) });
+    icAyarla({ W: 1000, D: 1000 });
     try {
       kahraman();
       assert.equal(ipTak(), false);
@@ -153,7 +152,7 @@ describe('attaching', () => {
       });
       assert.ok(hop >= 3, `hops: ${hop}`);
     } finally {
-      iceriBagla({ IC: eski });
+      icAyarla(null);
     }
   });
 });

@@ -6,9 +6,9 @@ import { Vector3, PerspectiveCamera } from 'three';
 import { KULE, BASLANGIC, kahraman, saat } from './move-kurulum.js';
 import { kutuIcinde } from '../../game/city/sorgular.js';
 import { K } from '../../game/characters/kahraman.js';
-import { kamYaw, kamPitchAyarla, kamUzakAyarla, kamUzakHedefAyarla } from '../../game/control/girdi.js';
+import { kamYaw, kamPitchAyarla, kamUzakAyarla, kamUzakHedefAyarla } from '../../game/control/kamera.js';
 import { kameraGuncelle, kamAtla, kamAtlaAyarla } from '../../game/control/kamera.js';
-import { saatAyarla } from '../../game/control/ortam.js';
+import { saatAyarla } from '../../game/control/saat.js';
 
 const v3 = (x, y, z) => new Vector3(x, y, z);
 

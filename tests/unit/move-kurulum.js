@@ -5,9 +5,10 @@ import { tohumluRastgeleKur, asilRastgeleGeriKoy } from '../../game/city/tohum.j
 import { BINALAR, yerlesimKur } from '../../game/city/yerlesim.js';
 import { K } from '../../game/characters/kahraman.js';
 import { kostumSec } from '../../game/characters/kostumler.js';
-import { TUS, JOY, ipBasiliAyarla, kamYawAyarla, kamPitchAyarla } from '../../game/control/girdi.js';
+import { TUS, JOY, ipBasiliAyarla } from '../../game/control/girdi.js';
+import { kamYawAyarla, kamPitchAyarla } from '../../game/control/kamera.js';
 import { hareket } from '../../game/control/hareket.js';
-import { saatAyarla } from '../../game/control/ortam.js';
+import { saatAyarla } from '../../game/control/saat.js';
 
 if (BINALAR.length === 0) {
   tohumluRastgeleKur();

@@ -1,15 +1,23 @@
 // The hero's figure following the hero record: heading, rope lean, the flip, the landing kneel.
+// Movement owns the heading and the flip and landing timers; the figure only shows them, so the
+// timed cases step both, in the frame's order.
 import { test, describe, before } from 'node:test';
 import assert from 'node:assert/strict';
 import { Vector3 } from 'three';
 import { BASLANGIC, kahraman } from './move-kurulum.js';
 import { K, kahramanYap } from '../../game/characters/kahraman.js';
 import { modelGuncelle } from '../../game/control/model.js';
+import { hareket, yonGuncelle } from '../../game/control/hareket.js';
 
 const v3 = (x, y, z) => new Vector3(x, y, z);
 const yakin = (a, b, e = 1e-9) => Math.abs(a - b) < e;
 const DT = 1 / 60;
 const SIFIR = v3(0, 0, 0);
+
+/** One frame's hero steps: movement, then the figure. */
+function kare() {
+  modelGuncelle(DT, hareket(DT));
+}
 
 before(() => {
   K.model = kahramanYap();
@@ -23,10 +31,11 @@ describe('heading', () => {
   test('standing still with no input keeps the heading; moving turns toward the travel', () => {
     kahraman();
     K.yon = 1;
-    for (let i = 0; i < 30; i++) modelGuncelle(DT, SIFIR);
+    for (let i = 0; i < 30; i++) kare();
     assert.equal(K.yon, 1);
     K.v.set(5, 0, 0);
-    for (let i = 0; i < 120; i++) modelGuncelle(DT, SIFIR);
+    for (let i = 0; i < 120; i++) yonGuncelle(DT, 0);
+    modelGuncelle(DT, SIFIR);
     assert.ok(yakin(K.yon, Math.PI / 2, 1e-6), `heading ${K.yon}`);
     assert.ok(yakin(K.model.rotation.y, K.yon));
     assert.ok(K.model.position.equals(K.p));
@@ -37,7 +46,7 @@ describe('heading', () => {
     K.duvar = { b: null, n: v3(1, 0, 0) };
     K.yon = -Math.PI / 2;
     K.v.set(0, 14, 0);
-    for (let i = 0; i < 30; i++) modelGuncelle(DT, v3(0, 0, 1));
+    for (let i = 0; i < 30; i++) yonGuncelle(DT, 1);
     assert.equal(K.yon, -Math.PI / 2);
   });
 });
@@ -57,8 +66,9 @@ test('a flip is one forward somersault in 0.6 s about a point 1 m above the feet
   K.takla = 0.6;
   const g = K.model;
   let onceki = -1;
-  for (let i = 1; i <= 36; i++) {
-    modelGuncelle(DT, SIFIR);
+  // The timer runs down in movement before the figure shows it: 35 frames of turning, the 36th upright.
+  for (let i = 1; i <= 35; i++) {
+    kare();
     const a = (i / 36) * 2 * Math.PI;
     assert.ok(yakin(g.rotation.x, a, 1e-6), `angle ${g.rotation.x} at step ${i}`);
     assert.ok(g.rotation.x > onceki);
@@ -67,9 +77,9 @@ test('a flip is one forward somersault in 0.6 s about a point 1 m above the feet
     assert.ok(yakin(g.position.y - K.p.y, 1 - Math.cos(a), 1e-6));
     assert.ok(yakin(g.position.z - K.p.z, Math.sin(a), 1e-6));
   }
-  assert.ok(K.takla <= 1e-9);
   // Done: back to an upright figure.
-  modelGuncelle(DT, SIFIR);
+  kare();
+  assert.ok(K.takla <= 1e-9);
   assert.equal(g.rotation.x, 0);
   assert.ok(g.position.equals(K.p));
 });
@@ -77,11 +87,11 @@ test('a flip is one forward somersault in 0.6 s about a point 1 m above the feet
 test('the flip waits on the ground and the crouch waits in the air', () => {
   kahraman();
   K.takla = 0.4;
-  modelGuncelle(DT, SIFIR);
+  kare();
   assert.equal(K.takla, 0.4);
   havada();
   K.inis = 0.3;
-  modelGuncelle(DT, SIFIR);
+  kare();
   assert.equal(K.inis, 0.3);
 });
 
@@ -91,7 +101,7 @@ test('a hard landing kneels 0.62 m down and rises back over the last third of a 
   const g = K.model;
   const derinlik = [];
   for (let i = 0; i < 45; i++) {
-    modelGuncelle(DT, SIFIR);
+    kare();
     derinlik.push(K.p.y - g.position.y);
   }
   assert.ok(yakin(derinlik[0], 0.62));

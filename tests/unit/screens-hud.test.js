@@ -32,22 +32,26 @@ let saat = 0;
 globalThis.document = { getElementById: (id) => sayfa[id] };
 performance.now = () => saat;
 
-const { hud, hudKur, hudBagla } = await import('../../game/shell/hud.js');
-
-function kahraman(ek = {}) {
-  return { can: 100, v: { x: 0, y: 0, z: 0 }, ip: null, yer: true, ...ek };
-}
+const { hud, hudKur, nisanSinifi } = await import('../../game/shell/hud.js');
+const hudModul = await import('../../game/shell/hud.js');
+const { K } = await import('../../game/characters/kahraman.js');
+const { gucAyarla } = await import('../../game/combat/vurusDurum.js');
 
 beforeEach(() => {
   sayfa = { 'can-i': oge(), 'guc-i': oge(), hiz: oge(), nisan: oge() };
   hudKur();
   saat += 1000;
+  K.can = 100;
+  K.v.set(0, 0, 0);
+  K.ip = null;
+  K.yer = true;
+  gucAyarla(0);
 });
 
 test('health, speed and power follow the records; nothing is written when nothing changed', () => {
-  const K = kahraman({ can: 42.5, v: { x: 3, y: 4, z: 12 } });
-  let guc = 37;
-  hudBagla({ K, guc: () => guc, nisanHedef: null, nisanIpNoktasi: null });
+  K.can = 42.5;
+  K.v.set(3, 4, 12);
+  gucAyarla(37);
   hud();
   assert.equal(sayfa['can-i'].style.width, '42.5%');
   assert.equal(sayfa.hiz.textContent, '47 KM/S', '13 m/s is 46.8 km/h');
@@ -56,7 +60,7 @@ test('health, speed and power follow the records; nothing is written when nothin
   hud();
   hud();
   assert.equal(sayfa.hiz.yazim, yazim);
-  K.v = { x: 0, y: -0.1, z: 0 };
+  K.v.set(0, -0.1, 0);
   hud();
   assert.equal(sayfa.hiz.textContent, '0 KM/S');
 });
@@ -68,7 +72,7 @@ test('the power bar is full (pulsing) exactly from 100', () => {
     [0, false],
     [100, true],
   ]) {
-    hudBagla({ K: kahraman(), guc: () => guc });
+    gucAyarla(guc);
     hud();
     assert.equal(sayfa['guc-i'].classList.contains('dolu'), dolu, `power ${guc}`);
   }
@@ -85,45 +89,21 @@ test('crosshair: red over an enemy even on a rope, teal only in the air without 
     [false, false, false, false, ''],
   ];
   for (const [dus, nokta, ip, yer, beklenen] of durumlar) {
-    const K = kahraman({ ip: ip ? { nokta: {} } : null, yer });
-    hudBagla({
-      K,
-      nisanHedef: (menzil) => (menzil === 60 && dus ? { nokta: {}, dus: {} } : { nokta: {} }),
-      nisanIpNoktasi: () => (nokta ? { x: 1, y: 2, z: 3 } : undefined),
-    });
-    saat += 200;
-    hud();
-    const sinif = [...sayfa.nisan.siniflar].join(' ');
-    assert.equal(sinif, beklenen, JSON.stringify({ dus, nokta, ip, yer }));
+    const k = { ip: ip ? { nokta: {} } : null, yer };
+    assert.equal(nisanSinifi(dus, nokta, k), beklenen, JSON.stringify({ dus, nokta, ip, yer }));
   }
 });
 
 test('the crosshair is tested at most every 120 ms', () => {
-  let sorgu = 0;
-  hudBagla({
-    K: kahraman(),
-    nisanHedef: () => {
-      sorgu++;
-      return null;
-    },
-    nisanIpNoktasi: () => null,
-  });
   hud();
-  assert.equal(sorgu, 1);
+  const ilk = hudModul.nisanSon;
+  assert.equal(ilk, saat);
   for (let i = 0; i < 7; i++) {
     saat += 16;
     hud();
   }
-  assert.equal(sorgu, 1, '112 ms later: not yet');
+  assert.equal(hudModul.nisanSon, ilk, '112 ms later: not yet');
   saat += 8;
   hud();
-  assert.equal(sorgu, 2);
-});
-
-test('without a hero or power the HUD keeps its load state and throws nothing', () => {
-  hudBagla({ K: null, guc: null, nisanHedef: null, nisanIpNoktasi: null });
-  hud();
-  assert.equal(sayfa['can-i'].style.width, undefined);
-  assert.equal(sayfa.hiz.yazim, 0);
-  assert.equal(sayfa['guc-i'].style.width, undefined);
+  assert.equal(hudModul.nisanSon, saat);
 });
