@@ -14,10 +14,7 @@ export function gorevGuncelle(dt) {
   return null;
 }
 
-/** True while the current mission is finishing (its reward is on the way). */
-export function gorevBitiyor() {
-  return false;
-}
+export { GOREV_NO, gorevVeri, gorevBitiyor, gorevOlay } from './gorevDurum.js';
 
 /** Start-up of the missions: the chain's records and what they show. */
 export function gorevKur() {}

@@ -1,15 +1,47 @@
-// The current mission's number and the events combat reports to it. Combat and rooms write here;
-// the mission step reads it, so neither imports the other's logic.
+// The current mission's number, its scratch record, the completing flag and the events combat
+// reports to it. Combat and rooms write here; the mission step (gorev.js) reads it and acts, so
+// combat never imports the mission logic. This module imports nothing.
 
-/** The current mission's index into the chain. */
+/** The current mission's index into the chain, 0..8. */
 export let GOREV_NO = 0;
 
 export function gorevNoAyarla(n) {
   GOREV_NO = n;
 }
 
-/** A combat event for the current mission ("nakavt", "ag", ...). */
+/**
+ * Scratch data of the current mission, replaced by an empty record at every start.
+ * Fields: bina (the mission roof, or the latest free-roam gang's roof), agla and duvar (members
+ * webbed during this mission, those of them stuck to a wall: the web counts them), dalga (the
+ * siege's wave), rehine (the hostage's model), sonraki (free roam: seconds to the next gang).
+ */
+export let gorevVeri = {};
+
+export function gorevVeriYenile() {
+  gorevVeri = {};
+  return gorevVeri;
+}
+
+/** True from a mission's success until the next one starts: no damage meanwhile. */
+export let gorevBitiyor = false;
+
+export function gorevBitiyorAyarla(v) {
+  gorevBitiyor = !!v;
+}
+
+/** Events waiting for the mission step, oldest first: { tur, d }. */
+export const OLAYLAR = [];
+
+/**
+ * A combat event for the current mission: "dusman" when any gang member is knocked out or webbed
+ * (with its record), "araba" when the van is stopped. Recorded here; the mission step acts on it
+ * in the same frame's mission update.
+ */
 export function gorevOlay(tur, d) {
-  void tur;
-  void d;
+  OLAYLAR.push({ tur, d: d || null });
+}
+
+/** Takes the waiting events out, oldest first. */
+export function olaylariAl() {
+  return OLAYLAR.splice(0);
 }
