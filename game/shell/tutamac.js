@@ -18,6 +18,8 @@ import { YAYA } from '../city/yayalar.js';
 import { PARCALAR } from '../city/parcalar.js';
 import { sehirTutamaci } from '../city/sehirTutamaci.js';
 import { sesTutamaci } from '../audio/arayuz.js';
+import * as dusman from '../combat/dusman.js';
+import * as hasar from '../combat/hasar.js';
 
 // The debug handle `window.__zirpa`: internals for inspection and scripted driving.
 // The game never reads it. Live members are getters so they always read the current value.
@@ -69,6 +71,15 @@ export function tutamacKur() {
     birinciKisi: { get: () => kam.birinciKisi },
     kamAtla: { get: () => kam.kamAtla },
     adimlar: { value: { hareket, modelGuncelle, kameraGuncelle: kam.kameraGuncelle } },
+    DUSMAN: { value: dusman.DUSMAN, enumerable: true },
+    // Beyond the handle's core members: placing a gang, a gang figure, damage and the bullets, for the
+    // fight tests and the benchmark.
+    catiyaHaydut: { value: dusman.catiyaHaydut },
+    haydutYap: { value: dusman.haydutYap },
+    hasar: { value: hasar.hasar },
+    MERMILER: { value: hasar.MERMILER },
+    canBekle: { get: () => hasar.canBekle },
+    dusmanGuncelle: { value: dusman.dusmanGuncelle },
   });
   window.__zirpa = t;
   return t;
