@@ -18,6 +18,11 @@ import { YAYA } from '../city/yayalar.js';
 import { PARCALAR } from '../city/parcalar.js';
 import { sehirTutamaci } from '../city/sehirTutamaci.js';
 import { sesTutamaci } from '../audio/arayuz.js';
+import * as gorevDurum from '../missions/gorevDurum.js';
+import { GOREVLER, gorevBasla, BOMBALAR } from '../missions/gorev.js';
+import { HALKALAR } from '../missions/halkalar.js';
+import { PILLER } from '../missions/piller.js';
+import * as arabaModul from '../missions/araba.js';
 import * as dusman from '../combat/dusman.js';
 import * as hasar from '../combat/hasar.js';
 
@@ -71,6 +76,15 @@ export function tutamacKur() {
     birinciKisi: { get: () => kam.birinciKisi },
     kamAtla: { get: () => kam.kamAtla },
     adimlar: { value: { hareket, modelGuncelle, kameraGuncelle: kam.kameraGuncelle } },
+    // Missions: the chain, the current one and its data, the bombs, rings, batteries and the van.
+    GOREVLER: { value: GOREVLER, enumerable: true },
+    GOREV_NO: { get: () => gorevDurum.GOREV_NO, enumerable: true },
+    gorevVeri: { value: () => gorevDurum.gorevVeri, enumerable: true },
+    gorevBasla: { value: gorevBasla, enumerable: true },
+    BOMBALAR: { value: BOMBALAR, enumerable: true },
+    HALKALAR: { value: HALKALAR, enumerable: true },
+    PILLER: { value: PILLER, enumerable: true },
+    araba: { get: () => arabaModul.araba, enumerable: true },
     DUSMAN: { value: dusman.DUSMAN, enumerable: true },
     // Beyond the handle's core members: placing a gang, a gang figure, damage and the bullets, for the
     // fight tests and the benchmark.
