@@ -37,9 +37,11 @@ export function hud() {
     nisanDurum(nisanBul());
   }
 
-  if (GUC !== son.guc) {
-    son.guc = GUC;
-    el.gucI.style.width = GUC + '%';
+  // Whole per cents: regeneration moves power every frame, the bar only when a step shows.
+  const guc = Math.floor(GUC);
+  if (guc !== son.guc) {
+    son.guc = guc;
+    el.gucI.style.width = guc + '%';
   }
   const dolu = GUC >= 100;
   if (dolu !== son.dolu) {
