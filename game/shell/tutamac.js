@@ -18,6 +18,10 @@ import { YAYA } from '../city/yayalar.js';
 import { PARCALAR } from '../city/parcalar.js';
 import { sehirTutamaci } from '../city/sehirTutamaci.js';
 import { sesTutamaci } from '../audio/arayuz.js';
+import { agAt, nisanHedef, IZLER, AGLAR } from '../combat/ag.js';
+import { vur, ipCek, sokDalgasi } from '../combat/vurus.js';
+import { DALGALAR } from '../combat/dalga.js';
+import * as vurusDurum from '../combat/vurusDurum.js';
 import * as gorevDurum from '../missions/gorevDurum.js';
 import { GOREVLER, gorevBasla, BOMBALAR } from '../missions/gorev.js';
 import { HALKALAR } from '../missions/halkalar.js';
@@ -61,6 +65,25 @@ export function tutamacKur() {
     akisEkle: { value: akisEkle },
     puanEkle: { value: puan.puanEkle },
     KST: { get: () => kostumler.KST },
+    // The fight: webs, splats, aiming, strikes, pull, shockwave, power (settable for tests) and rings.
+    IZLER: { get: () => IZLER, enumerable: true },
+    nisanHedef: { value: nisanHedef, enumerable: true },
+    agAt: { value: agAt, enumerable: true },
+    vur: { value: vur, enumerable: true },
+    ipCek: { value: ipCek, enumerable: true },
+    sokDalgasi: { value: sokDalgasi },
+    GUC: { get: () => vurusDurum.GUC, set: vurusDurum.gucAyarla },
+    AGLAR: { value: AGLAR },
+    DALGALAR: { value: DALGALAR },
+    vurus: {
+      value: Object.defineProperties({}, {
+        kombo: { get: () => vurusDurum.kombo, enumerable: true },
+        komboSure: { get: () => vurusDurum.komboSure, enumerable: true },
+        vurusAnim: { get: () => vurusDurum.vurusAnim, enumerable: true },
+        geciciIpSure: { get: () => vurusDurum.geciciIpSure, enumerable: true },
+        efekt: { get: () => vurusDurum.efekt, enumerable: true },
+      }),
+    },
     ipTak: { value: ipTak, enumerable: true },
     ipBirak: { value: ipBirak, enumerable: true },
     zipla: { value: zipla, enumerable: true },
