@@ -12,7 +12,7 @@ import { yakinBinalar } from '../city/sorgular.js';
 import { K } from '../characters/kahraman.js';
 import { ses } from '../audio/ses.js';
 import { simdi } from '../control/saat.js';
-import * as dusman from '../combat/dusman.js';
+import { DUSMAN, aktif, catiyaHaydut, grupKaldir } from '../combat/dusman.js';
 import { BAYILMA } from '../combat/bayilma.js';
 import {
   GOREV_NO,
@@ -113,10 +113,10 @@ function sonra(ms, is) {
   }, ms);
 }
 
-/** Active gang members of the mission group. Records marked for removal no longer count. */
+/** Active gang members of the mission group. */
 export function kalanGorev() {
   let n = 0;
-  for (const d of dusman.DUSMAN) if (d.grup === 'gorev' && !d.sil && dusman.aktif(d)) n++;
+  for (const d of DUSMAN) if (d.grup === 'gorev' && aktif(d)) n++;
   return n;
 }
 
@@ -134,10 +134,6 @@ export function uygunCati(min = 35, max = 95, uzak = 0) {
   return adaylar[Math.min(adaylar.length - 1, Math.floor(Math.random() * adaylar.length))];
 }
 
-function haydut(b, adet, grup) {
-  if (dusman.catiyaHaydut) dusman.catiyaHaydut(b, adet, grup);
-}
-
 /** Takes out what the current mission put in the world; free-roam and robbery gangs stay. */
 export function gorevTemizle() {
   halkalariTemizle();
@@ -152,11 +148,7 @@ export function gorevTemizle() {
     });
     gorevVeri.rehine = null;
   }
-  for (const d of dusman.DUSMAN) {
-    if (d.grup !== 'gorev') continue;
-    if (d.model && d.model.parent) d.model.parent.remove(d.model);
-    d.sil = true;
-  }
+  grupKaldir('gorev');
 }
 
 /** Starts mission n from its set-up. */
@@ -178,11 +170,11 @@ export function gorevBasla(n) {
       break;
     case 'temizlik':
       v.bina = uygunCati(40, 90);
-      haydut(v.bina, 5, 'gorev');
+      catiyaHaydut(v.bina, 5, 'gorev');
       break;
     case 'agusta':
       v.bina = uygunCati(30, 70);
-      haydut(v.bina, 4, 'gorev');
+      catiyaHaydut(v.bina, 4, 'gorev');
       v.agla = 0;
       break;
     case 'araba':
@@ -196,11 +188,11 @@ export function gorevBasla(n) {
     case 'kusatma':
       v.bina = uygunCati(45, 80);
       v.dalga = 1;
-      haydut(v.bina, 3, 'gorev');
+      catiyaHaydut(v.bina, 3, 'gorev');
       break;
     case 'rehine':
       v.bina = uygunCati(40, 85, 80);
-      haydut(v.bina, 4, 'gorev');
+      catiyaHaydut(v.bina, 4, 'gorev');
       v.rehine = rehineYap(v.bina);
       break;
     case 'serbest':
@@ -258,7 +250,7 @@ function olayIsle(tur) {
         const bina = v.bina;
         sonra(DALGA_GECIKME, () => {
           if (GOREVLER[GOREV_NO].tur !== 'kusatma' || gorevBitiyor) return;
-          haydut(bina, v.dalga + 2, 'gorev');
+          catiyaHaydut(bina, v.dalga + 2, 'gorev');
           bildir(v.dalga + '. DALGA', 'Haydutlar geliyor', 1500);
         });
       }
@@ -355,10 +347,10 @@ export function gorevGuncelle(dt) {
     }
     case 'serbest': {
       v.sonraki -= dt;
-      if (v.sonraki <= 0 && dusman.DUSMAN.length < SERBEST_TAVAN) {
+      if (v.sonraki <= 0 && DUSMAN.length < SERBEST_TAVAN) {
         v.sonraki = SERBEST_ARALIK;
         const b = uygunCati(25, 100);
-        haydut(b, 3 + Math.min(2, Math.floor(Math.random() * 3)), 'serbest');
+        catiyaHaydut(b, 3 + Math.min(2, Math.floor(Math.random() * 3)), 'serbest');
         v.bina = b;
         bildir('ÇETE TOPLANDI', 'Haritadaki işarete git', 2200);
       }
@@ -378,7 +370,7 @@ export function gorevGuncelle(dt) {
 }
 
 function catidaAktifVar(b) {
-  for (const d of dusman.DUSMAN) if (d.b === b && !d.sil && dusman.aktif(d)) return true;
+  for (const d of DUSMAN) if (d.b === b && aktif(d)) return true;
   return false;
 }
 

@@ -58,7 +58,7 @@ export function miniTuvaleCiz(c, hedef, digerleri) {
   // No range test for the gang: the canvas clips.
   c.fillStyle = '#ff4d5e';
   for (const d of DUSMAN) {
-    if (d.sil || !aktif(d)) continue;
+    if (!aktif(d)) continue;
     c.fillRect((d.p.x - cx) * s - 2.5, (d.p.z - cz) * s - 2.5, 5, 5);
   }
 
