@@ -108,10 +108,10 @@ export function catiyaHaydut(b, adet, grup) {
       grup,
       yon: rnd(0, 6),
       model: null,
-      faz: 0,
+      faz: rnd(0, 6),
     };
+    // The figure last: building it draws identifiers from the same source.
     d.model = haydutYap(tip);
-    d.faz = rnd(0, 6);
     d.model.position.copy(d.p);
     d.model.rotation.y = d.yon;
     DUSMAN.push(d);
