@@ -22,6 +22,7 @@ import {
   gorevBitiyor,
   gorevBitiyorAyarla,
   olaylariAl,
+  kalanGorev,
 } from './gorevDurum.js';
 import { araba, arabaBaslat, arabaTemizle } from './araba.js';
 import { HALKALAR, halkaParkuru, halkaTesti, halkalariTemizle } from './halkalar.js';
@@ -29,7 +30,7 @@ import { PILLER, PIL_SAYISI, pilGuncelle, pilleriKoy } from './piller.js';
 import { BOMBALAR, BOMBA_SAYISI, bombaKoy, bombaAdimi, bombalariTemizle } from './bombalar.js';
 import { rehineYap } from './rehine.js';
 
-export { GOREV_NO, gorevVeri, gorevBitiyor, gorevOlay } from './gorevDurum.js';
+export { GOREV_NO, gorevVeri, gorevBitiyor, gorevOlay, kalanGorev } from './gorevDurum.js';
 export { BOMBALAR } from './bombalar.js';
 
 /** The mission chain, in order: kind, title, description. */
@@ -111,13 +112,6 @@ function sonra(ms, is) {
   setTimeout(() => {
     if (bu === calisma) is();
   }, ms);
-}
-
-/** Active gang members of the mission group. */
-export function kalanGorev() {
-  let n = 0;
-  for (const d of DUSMAN) if (d.grup === 'gorev' && aktif(d)) n++;
-  return n;
 }
 
 /**
@@ -220,8 +214,8 @@ export function gorevBasarisiz(baslik) {
   gorevBasla(GOREV_NO);
 }
 
-/** Acts on one combat event for the current mission. */
-function olayIsle(tur) {
+/** Acts on one combat event for the current mission, by the counts recorded with it. */
+function olayIsle({ tur, kalan, agla }) {
   const g = GOREVLER[GOREV_NO];
   const v = gorevVeri;
   if (tur === 'araba') {
@@ -231,11 +225,11 @@ function olayIsle(tur) {
   if (tur !== 'dusman') return;
   switch (g.tur) {
     case 'temizlik':
-      if (kalanGorev() === 0) gorevTamam(1000);
+      if (kalan === 0) gorevTamam(1000);
       break;
     case 'agusta':
-      if ((v.agla || 0) >= 4) gorevTamam(1200);
-      else if (kalanGorev() === 0) {
+      if (agla >= 4) gorevTamam(1200);
+      else if (kalan === 0) {
         bildir('AĞ KULLAN', 'Haydutları ağla yakalaman gerekiyordu', 2200);
         sonra(AG_YENIDEN_GECIKME, () => {
           if (!gorevBitiyor) gorevBasla(GOREV_NO);
@@ -243,7 +237,7 @@ function olayIsle(tur) {
       }
       break;
     case 'kusatma':
-      if (kalanGorev() !== 0) break;
+      if (kalan !== 0) break;
       if (v.dalga >= 3) gorevTamam(1800);
       else {
         v.dalga += 1;
@@ -256,7 +250,7 @@ function olayIsle(tur) {
       }
       break;
     case 'rehine':
-      if (kalanGorev() === 0) bildir('ÇATI TEMİZ', 'Rehinenin yanına git', 2000);
+      if (kalan === 0) bildir('ÇATI TEMİZ', 'Rehinenin yanına git', 2000);
       break;
   }
 }
@@ -272,12 +266,13 @@ function catiMerkezi(b) {
 
 /** The mission step of the frame: events, the kind's rules, beam, card, batteries. Returns the target or null. */
 export function gorevGuncelle(dt) {
-  // A faint restarts the mission (the gang is already gone); what happened before it is dropped.
+  for (const o of olaylariAl()) olayIsle(o);
+  // A faint restarts the mission (the gang is already gone), unless what came before it in this
+  // frame completed the mission: no damage is taken then, so that faint would not have happened.
   if (BAYILMA.gorev) {
     BAYILMA.gorev = false;
-    gorevBasla(GOREV_NO);
+    if (!gorevBitiyor) gorevBasla(GOREV_NO);
   }
-  for (const o of olaylariAl()) olayIsle(o.tur);
 
   let hedef = null;
   let ek = '';

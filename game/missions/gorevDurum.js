@@ -1,6 +1,7 @@
 // The current mission's number, its scratch record, the completing flag and the events combat
 // reports to it. Combat and rooms write here; the mission step (gorev.js) reads it and acts, so
-// combat never imports the mission logic. This module imports nothing.
+// combat never imports the mission logic. Of the game it imports only the bare gang list.
+import { DUSMAN, aktif } from '../combat/dusmanListe.js';
 
 /** The current mission's index into the chain, 0..8. */
 export let GOREV_NO = 0;
@@ -29,16 +30,26 @@ export function gorevBitiyorAyarla(v) {
   gorevBitiyor = !!v;
 }
 
-/** Events waiting for the mission step, oldest first: { tur, d }. */
+/**
+ * Events waiting for the mission step, oldest first: { tur, d, kalan, agla }, with the mission
+ * gang still active and the webbed count as they were at that moment.
+ */
 export const OLAYLAR = [];
+
+/** Active gang members of the mission group. */
+export function kalanGorev() {
+  let n = 0;
+  for (const d of DUSMAN) if (d.grup === 'gorev' && aktif(d)) n++;
+  return n;
+}
 
 /**
  * A combat event for the current mission: "dusman" when any gang member is knocked out or webbed
- * (with its record), "araba" when the van is stopped. Recorded here; the mission step acts on it
- * in the same frame's mission update.
+ * (with its record), "araba" when the van is stopped. Recorded with the counts it is judged by, so
+ * the mission step, later in the frame, decides each event as it stood when it happened.
  */
 export function gorevOlay(tur, d) {
-  OLAYLAR.push({ tur, d: d || null });
+  OLAYLAR.push({ tur, d: d || null, kalan: kalanGorev(), agla: gorevVeri.agla || 0 });
 }
 
 /** Takes the waiting events out, oldest first. */
