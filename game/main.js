@@ -1,6 +1,6 @@
 // Start-up of the page, in order. Each line is one step; the seeded city depends on this order.
 import { dokunKur } from './shell/yardimci.js';
-import { sahneKur, sahneOlaylari, boyut, webglYokGoster, WEBGL_YOK, BAGLAM_KAYIP } from './shell/sahne.js';
+import { sahneKur, sahneOlaylari, boyut, webglYokGoster, baglamBekle, WEBGL_YOK, BAGLAM_KAYIP } from './shell/sahne.js';
 import { duraklatmaOlaylari, oyunuBaslat, ilkKare, antenIsikBagla } from './shell/dongu.js';
 import { basladi } from './shell/oyunDurumu.js';
 import { bildir } from './shell/bildirim.js';
@@ -36,7 +36,7 @@ function baslat() {
   } catch (e) {
     if (e.message === BAGLAM_KAYIP) {
       // Lost before we could use it: start once the browser gives it back.
-      $('sahne').addEventListener('webglcontextrestored', baslat, { once: true });
+      baglamBekle(baslat);
       return;
     }
     if (e.message !== WEBGL_YOK) throw e;

@@ -54,6 +54,13 @@ const D = new Vector3();
 const IDEAL = new Vector3();
 
 /** The automatic anchor: the best building point ahead and above, else a hook in the open sky. */
+// The sky hook: 22 m ahead, 30 m above a hero on the street, 0.1 m less per metre of height,
+// never less than 22 m above him.
+const GOK_KANCA_ILERI = 22;
+const GOK_KANCA_YUKSEK = 30;
+const GOK_KANCA_DUSUS = 0.1;
+const GOK_KANCA_EN_AZ = 22;
+
 export function ipNoktasiBul() {
   const p = K.p;
   const d = istenenYon(D);
@@ -79,8 +86,11 @@ export function ipNoktasiBul() {
     }
   }
   if (en && enPuan <= 34) return en;
-  // The sky hook: 22 m ahead, 30 m above a hero on the street, never less than 22 m above him.
-  return new Vector3(p.x + 22 * d.x, p.y + Math.max(22, 30 - 0.1 * p.y), p.z + 22 * d.z);
+  return new Vector3(
+    p.x + GOK_KANCA_ILERI * d.x,
+    p.y + Math.max(GOK_KANCA_EN_AZ, GOK_KANCA_YUKSEK - GOK_KANCA_DUSUS * p.y),
+    p.z + GOK_KANCA_ILERI * d.z,
+  );
 }
 
 // ---------------------------------------------------------------- attach and release

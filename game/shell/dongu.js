@@ -48,7 +48,7 @@ export function dongu(s) {
 
   fpsKare += 1;
   fpsZaman += dt;
-  if (fpsZaman > 2.5) {
+  if (fpsZaman > OLCUM_PENCERESI) {
     const fps = fpsKare / fpsZaman;
     fpsKare = 0;
     fpsZaman = 0;
@@ -108,19 +108,28 @@ function yorunge(s) {
   gokKure.position.copy(kamera.position);
 }
 
+// The quality ladder: the measurement window, the frame rates that step it down, and what the
+// lowest step uses.
+const OLCUM_PENCERESI = 2.5; // s of clamped frame time per measurement
+const GOLGESIZ_FPS = 32; // at the lowest step, below this the sun stops casting shadows
+const ALCAK_FPS = 40; // below this the quality goes one step down
+const ORTA_PIKSEL_ORANI = 1;
+const ALT_PIKSEL_ORANI = 0.8;
+const ALT_GOLGE_HARITASI = 1024;
+
 /** One step at most per measurement window, never back up. */
 export function kaliteMerdiveni(fps) {
   if (!basladi) return;
-  if (fps < 32 && kalite === 0 && gunes.castShadow) {
+  if (fps < GOLGESIZ_FPS && kalite === 0 && gunes.castShadow) {
     gunes.castShadow = false;
   }
-  if (fps < 40 && kalite > 0) {
+  if (fps < ALCAK_FPS && kalite > 0) {
     kalite -= 1;
     if (kalite === 1) {
-      pikselOranAyarla(Math.min(pikselOran, 1));
+      pikselOranAyarla(Math.min(pikselOran, ORTA_PIKSEL_ORANI));
     } else {
-      pikselOranAyarla(0.8);
-      gunes.shadow.mapSize.set(1024, 1024);
+      pikselOranAyarla(ALT_PIKSEL_ORANI);
+      gunes.shadow.mapSize.set(ALT_GOLGE_HARITASI, ALT_GOLGE_HARITASI);
       if (gunes.shadow.map) {
         gunes.shadow.map.dispose();
         gunes.shadow.map = null;

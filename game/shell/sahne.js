@@ -105,6 +105,23 @@ export function boyut() {
   kamera.updateProjectionMatrix();
 }
 
+/**
+ * The canvas lost its context before the renderer could use it: when the browser gives it back,
+ * `sonra` runs on a fresh canvas. The renderer that failed still listens on the old one and must
+ * not hear the restore, so the event is stopped on its way down.
+ */
+export function baglamBekle(sonra) {
+  const eski = $('sahne');
+  const dinle = (e) => {
+    if (e.target !== eski) return;
+    removeEventListener('webglcontextrestored', dinle, true);
+    e.stopPropagation();
+    eski.replaceWith(eski.cloneNode(false));
+    sonra();
+  };
+  addEventListener('webglcontextrestored', dinle, true);
+}
+
 /** Resize and the lost / restored graphics context. `sonra` runs after a restore. */
 export function sahneOlaylari(sonra) {
   addEventListener('resize', boyut);

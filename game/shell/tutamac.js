@@ -5,6 +5,8 @@ import { K } from '../characters/kahraman.js';
 import * as ekran from './sahne.js';
 import * as puan from './puan.js';
 import * as kostumler from '../characters/kostumler.js';
+import { iskelet, figurSil } from '../characters/iskelet.js';
+import { poz, kosuPozu, durusPozu } from '../characters/poz.js';
 import { bildir } from './bildirim.js';
 import { akisEkle } from './akis.js';
 import { BINALAR } from '../city/yerlesim.js';
@@ -29,13 +31,15 @@ import { PILLER } from '../missions/piller.js';
 import * as arabaModul from '../missions/araba.js';
 import * as dusman from '../combat/dusman.js';
 import * as hasar from '../combat/hasar.js';
+import * as ic from '../interiors/ic.js';
+import { netTutamaci } from '../online/net.js';
 
 // The debug handle `window.__zirpa`: internals for inspection and scripted driving.
 // The game never reads it. Live members are getters so they always read the current value.
 export function tutamacKur() {
   const t = {};
   Object.defineProperties(t, {
-    // Beyond the published members: the quality ladder's state, for tests and the benchmark.
+    // Beyond the handle's core members: the quality ladder's state, for tests and the benchmark.
     kalite: { get: () => dongu.kalite, enumerable: true },
     golge: { get: () => ekran.gunes.castShadow, enumerable: true },
     // The scene objects themselves, for tests and the benchmark (`kamera` is the yaw/pitch setter).
@@ -45,7 +49,7 @@ export function tutamacKur() {
     gokKure: { get: () => ekran.gokKure },
     BINALAR: { value: BINALAR, enumerable: true },
     ICTURLER: { value: ICTURLER, enumerable: true },
-    // Beyond the published members: the street life, the chunks and the city's dressing, for the
+    // Beyond the handle's core members: the street life, the chunks and the city's dressing, for the
     // city tests and the benchmark.
     TRAFIK: { value: TRAFIK },
     YAYA: { value: YAYA },
@@ -53,11 +57,13 @@ export function tutamacKur() {
     sehir: { value: sehirTutamaci() },
     // The sound's corner: live state, the cue player and the ambience step.
     ses: { value: sesTutamaci() },
+    // Online play: the state, the friends and the operations the online tests drive (never the identity key).
+    net: { value: netTutamaci() },
     basladi: { get: () => durum.basladi, enumerable: true },
     duraklat: { get: () => durum.duraklat, enumerable: true },
     K: { value: K, enumerable: true },
     ipBasili: { get: () => girdi.ipBasili, set: girdi.ipBasiliAyarla, enumerable: true },
-    // Beyond the published members: the input state and the action table, for the input tests.
+    // Beyond the handle's core members: the input state and the action table, for the input tests.
     girdi: { value: girdi.girdiTutamaci() },
     PUAN: { get: () => puan.PUAN, enumerable: true },
     // Banner, feed, score and the chosen costume, for the screen tests.
@@ -94,11 +100,14 @@ export function tutamacKur() {
       },
       enumerable: true,
     },
-    // Beyond the published members: the camera mode and the three hero steps, for the movement
+    // Beyond the handle's core members: the camera mode and the three hero steps, for the movement
     // tests and the benchmark.
     birinciKisi: { get: () => kam.birinciKisi },
     kamAtla: { get: () => kam.kamAtla },
     adimlar: { value: { hareket, modelGuncelle, kameraGuncelle: kam.kameraGuncelle } },
+    // Beyond the handle's core members: the rig builder in each of its forms and the poses, for the
+    // figure drawing tests and the benchmark.
+    figur: { value: { iskelet, figurSil, poz, kosuPozu, durusPozu, KOSTUMLER: kostumler.KOSTUMLER } },
     // Missions: the chain, the current one and its data, the bombs, rings, batteries and the van.
     GOREVLER: { value: GOREVLER, enumerable: true },
     GOREV_NO: { get: () => gorevDurum.GOREV_NO, enumerable: true },
@@ -117,6 +126,16 @@ export function tutamacKur() {
     MERMILER: { value: hasar.MERMILER },
     canBekle: { get: () => hasar.canBekle },
     dusmanGuncelle: { value: dusman.dusmanGuncelle },
+    // Rooms and robberies.
+    iceGir: { value: ic.iceGir, enumerable: true },
+    iceridenCik: { value: ic.iceridenCik, enumerable: true },
+    soygunBaslat: { value: ic.soygunBaslat, enumerable: true },
+    etkiles: { value: ic.etkiles, enumerable: true },
+    IC: { get: () => ic.IC, enumerable: true },
+    SOYGUN: { get: () => ic.SOYGUN, enumerable: true },
+    // Beyond the handle's core members: the elevator, the robbery's wait and beam, the room light and
+    // the near door or ring, for the room tests and the benchmark.
+    ic: { value: ic.icTutamaci() },
   });
   window.__zirpa = t;
   return t;

@@ -35,6 +35,7 @@ export async function tarayiciAc(ek = []) {
  *  - dokun: emulate a touch phone
  *  - elleKare: take over requestAnimationFrame so the test steps frames itself with `kare(page, t)`
  *  - url: another page address (default the built page)
+ *  - hazirlik: a function run in the page before its own script (e.g. to wrap WebGL calls)
  * Console errors and page errors are collected in `page.hatalar`.
  */
 export async function sayfaAc(tarayici, secenek = {}) {
@@ -50,6 +51,7 @@ export async function sayfaAc(tarayici, secenek = {}) {
       window.requestAnimationFrame = (cb) => window.__kareler.push(cb);
     });
   }
+  if (secenek.hazirlik) await baglam.addInitScript(secenek.hazirlik);
   // The whole city compiles its shaders on software WebGL: be patient on a busy machine.
   baglam.setDefaultTimeout(120000);
   const sayfa = await baglam.newPage();

@@ -83,7 +83,7 @@ test('later calls in one frame pull from where the earlier left the angle', () =
   assert.ok(Math.abs(rig.userData.boyun.rotation.x - 0.125) < 1e-12);
 });
 
-test('the two generators set exactly their documented joints and axes', () => {
+test('the two generators set exactly their own joints and axes', () => {
   const beklenen = {
     solKalca: 'x',
     sagKalca: 'x',
@@ -124,7 +124,7 @@ test('running cycle: legs against arms, each knee folds only in its own half', (
   assert.equal(dur.govde.x, 0.02);
 });
 
-test('posing turns the limbs the documented way: an arm at x = -1.57 points forward', () => {
+test('posing turns the limbs the intended way: an arm at x = -1.57 points forward', () => {
   const rig = iskelet(GANG);
   const dinlen = elNoktasi(rig).clone();
   assert.deepEqual(dinlen.toArray().map((v) => +v.toFixed(3)), [0.3, 1.09, 0]);
