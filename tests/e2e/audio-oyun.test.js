@@ -323,7 +323,55 @@ test('footsteps follow the running phase and stop in the air, on walls, in the c
   await sayfa.context().close();
 });
 
-test.skip('indoors: wind 0, rumble 0.015, room tone 0.04, hum 0.012, robbed building siren 0.06 (waiting for interiors)', () => {});
+test('indoors: wind 0, rumble 0.015, room tone 0.04, hum 0.012, robbed building siren 0.06; no horns', async () => {
+  const sayfa = await ac({ elleKare: true });
+  await basla(sayfa);
+  await sayfa.waitForFunction(() => window.__zirpa.ses.SES && window.__zirpa.ses.SES.state === 'running');
+  const seviyeler = () =>
+    sayfa.evaluate(() => {
+      const s = window.__zirpa.ses;
+      return {
+        ruzgar: s.RUZGAR.g.gain.value,
+        sehir: s.ORTAM.sehir.g.gain.value,
+        ic: s.ORTAM.ic.g.gain.value,
+        ugul: s.ORTAM.ugul.gain.value,
+        alarm: s.ALARM ? s.ALARM.g.gain.value : null,
+      };
+    });
+  const yakin = (d, beklenen, ad) => {
+    for (const [alan, deger] of Object.entries(beklenen)) {
+      assert.ok(Math.abs(d[alan] - deger) < 0.003, `${ad}: ${alan} ${d[alan]} instead of ${deger}`);
+    }
+  };
+
+  // A robbery is called in, and the hero walks into the robbed building running fast.
+  const girdi = await sayfa.evaluate(() => {
+    const z = window.__zirpa;
+    z.soygunBaslat(true);
+    const ilk = z.ses.ALARM;
+    z.iceGir(z.SOYGUN.b);
+    z.K.v.set(30, 0, 0);
+    z.ses.ortamZamanAyarla(0.01, 0.01);
+    const korna = z.ses.sayac.korna || 0;
+    z.ses.ortamGuncelle(1);
+    return { tasindi: z.ses.ALARM !== ilk && !!z.ses.ALARM, kornaZaman: z.ses.kornaZaman, korna: (z.ses.sayac.korna || 0) - korna };
+  });
+  assert.deepEqual(girdi, { tasindi: true, kornaZaman: 0.01, korna: 0 }, 'the siren moved inside; horns wait indoors');
+  await sayfa.waitForTimeout(2700);
+  yakin(await seviyeler(), { ruzgar: 0, sehir: 0.015, ic: 0.04, ugul: 0.012, alarm: 0.06 }, 'in the robbed room');
+
+  // Out through the door: the city's levels and the full siren from the street.
+  await sayfa.evaluate(() => {
+    const z = window.__zirpa;
+    z.iceridenCik();
+    z.K.v.set(0, 0, 0);
+    z.ses.ortamGuncelle(0.016);
+  });
+  await sayfa.waitForTimeout(2700);
+  yakin(await seviyeler(), { ruzgar: 0, sehir: 0.12, ic: 0, ugul: 0, alarm: 0.11 }, 'back on the street');
+  assert.deepEqual(sayfa.hatalar, []);
+  await sayfa.context().close();
+});
 
 test('one siren at a time; stopping fades it out; stopping none does nothing', async () => {
   const sayfa = await ac({ elleKare: true });
