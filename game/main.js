@@ -26,7 +26,7 @@ import { dovusKur } from './combat/dovus.js';
 import { gorevKur } from './missions/gorev.js';
 import { icKur } from './interiors/ic.js';
 import { netKur } from './online/net.js';
-import { kayitKur } from './shell/kayit.js';
+import { kayitKur, devamTeklifi } from './shell/kayit.js';
 
 function baslat() {
   // Page helpers, scene, renderer and sky.
@@ -86,6 +86,8 @@ function baslat() {
 
   // Save record and resume offer.
   kayitKur();
+  const kayit = devamTeklifi();
+  if (kayit) $('devam').addEventListener('click', () => oyunuBaslat(kayit));
 
   ilkKare();
   tutamacKur();

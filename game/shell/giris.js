@@ -23,12 +23,13 @@ function kostumDugmesi(k, i) {
   d.append(renk, k.ad, guc);
   d.addEventListener('click', () => {
     kostumSec(i);
-    seciliGoster();
+    kostumGoster();
   });
   return d;
 }
 
-function seciliGoster() {
+/** Marks the chosen costume in the picker. */
+export function kostumGoster() {
   const dugmeler = $('kostumler').children;
   for (let i = 0; i < dugmeler.length; i++) {
     const secili = KOSTUMLER[i] === KST;
@@ -41,7 +42,7 @@ export function girisKur() {
   const kutu = $('kostumler');
   kutu.textContent = '';
   KOSTUMLER.forEach((k, i) => kutu.append(kostumDugmesi(k, i)));
-  seciliGoster();
+  kostumGoster();
   $('oyuncu-adi').value = oyuncuAdi;
   if (DOKUN) $('kontrol-yazi').textContent = DOKUN_YARDIM;
 }
