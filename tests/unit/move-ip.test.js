@@ -139,7 +139,7 @@ describe('attaching', () => {
   });
 
   test('indoors no rope hooks, and the held button hops the running hero again and again', () => {
-    icAyarla({ W: 1000, D: 1000 });
+    icAyarla({ W: 1000, D: 1000, E: [], N: [] });
     try {
       kahraman();
       assert.equal(ipTak(), false);
