@@ -15,16 +15,19 @@ export function aktif(d) {
   return d.durum !== 'yerde' && !d.agli && d.can > 0 && !d.sil;
 }
 
+// Figures whose GPU buffers were already let go.
+const BIRAKILAN = new WeakSet();
+
 /** Takes a gang figure out of the scene and frees its own geometry. Safe to call twice. */
 export function modelCikar(model) {
   if (!model) return;
   if (model.parent) model.parent.remove(model);
-  if (model.userData && model.userData.cikti) return;
+  if (BIRAKILAN.has(model)) return;
+  BIRAKILAN.add(model);
   model.traverse((o) => {
     if (o.geometry) o.geometry.dispose();
     if (o.isSkinnedMesh && o.skeleton && o.skeleton.dispose) o.skeleton.dispose();
   });
-  if (model.userData) model.userData.cikti = true;
 }
 
 /** One member out: its model leaves the scene now, the record leaves the list at the end of the next gang step. */

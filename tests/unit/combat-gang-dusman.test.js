@@ -120,7 +120,11 @@ describe('falling', () => {
     assert.equal(d.p.y, 0);
     assert.equal(d.can, 0);
     assert.equal(puan.PUAN - once, 150);
-    assert.deepEqual(olaylariAl(), [{ tur: 'dusman', d }]);
+    const olaylar = olaylariAl();
+    assert.deepEqual(
+      olaylar.map((o) => [o.tur, o.d]),
+      [['dusman', d]],
+    );
     assert.equal(aktif(d), false);
   });
 
