@@ -145,8 +145,11 @@ export function gorevTemizle() {
   grupKaldir('gorev');
 }
 
-/** Starts mission n from its set-up. */
-export function gorevBasla(n) {
+/**
+ * Starts mission n from its set-up. A restart after a failure or a faint leaves the banner that
+ * says why up (`baslikli` false); otherwise the mission's title replaces it at once.
+ */
+export function gorevBasla(n, baslikli = true) {
   n = sinir(Math.trunc(n) || 0, 0, SON_GOREV);
   gorevTemizle();
   calisma += 1;
@@ -193,7 +196,7 @@ export function gorevBasla(n) {
       v.sonraki = SERBEST_ILK;
       break;
   }
-  bildir(g.ad, ilkCumle(g.yazi), 3200);
+  if (baslikli) bildir(g.ad, ilkCumle(g.yazi), 3200);
   kartYaz(g);
 }
 
@@ -211,7 +214,7 @@ export function gorevTamam(odul) {
 export function gorevBasarisiz(baslik) {
   if (gorevBitiyor) return;
   bildir(baslik, 'Tekrar deneniyor', 2000);
-  gorevBasla(GOREV_NO);
+  gorevBasla(GOREV_NO, false);
 }
 
 /** Acts on one combat event for the current mission, by the counts recorded with it. */
@@ -271,7 +274,7 @@ export function gorevGuncelle(dt) {
   // frame completed the mission: no damage is taken then, so that faint would not have happened.
   if (BAYILMA.gorev) {
     BAYILMA.gorev = false;
-    if (!gorevBitiyor) gorevBasla(GOREV_NO);
+    if (!gorevBitiyor) gorevBasla(GOREV_NO, false);
   }
 
   let hedef = null;

@@ -166,8 +166,8 @@ describe('the ring race', () => {
     }
     halkaya(0);
     adim(G.gorevSure);
-    assert.deepEqual(BANNER.at(-2), { baslik: 'SÜRE DOLDU', alt: 'Tekrar deneniyor' });
-    assert.equal(sonBanner().baslik, 'Halka Yarışı');
+    // The failure's banner stays up: the restart does not cover it with the title.
+    assert.deepEqual(sonBanner(), { baslik: 'SÜRE DOLDU', alt: 'Tekrar deneniyor' });
     assert.equal(HALKALAR.length, 8);
     assert.equal(G.gorevSure, 120);
     assert.equal(D.gorevBitiyor, false);
@@ -347,7 +347,7 @@ describe('the van mission', () => {
     adim(60);
     assert.equal(G.gorevSure, 60);
     adim(60);
-    assert.ok(bannerlar().includes('HIRSIZ KAÇTI'));
+    assert.deepEqual(sonBanner(), { baslik: 'HIRSIZ KAÇTI', alt: 'Tekrar deneniyor' });
     assert.notEqual(araba.araba, eski);
     assert.deepEqual([araba.araba.p.x, araba.araba.p.z], [-128, -192]);
     assert.equal(G.gorevSure, 120);
@@ -389,7 +389,7 @@ describe('the bomb hunt', () => {
     const h = adim(1);
     assert.ok(BOMBALAR.includes(h) === false && BOMBALAR.some((m) => m.position === h), 'target: a bomb');
     adim(149);
-    assert.ok(bannerlar().includes('BOMBA PATLADI'));
+    assert.deepEqual(sonBanner(), { baslik: 'BOMBA PATLADI', alt: 'Tekrar deneniyor' });
     assert.equal(BOMBALAR.length, 5);
     assert.equal(G.gorevSure, 150);
   });
@@ -465,7 +465,9 @@ describe('fainting and clean-up', () => {
     // The hero faints in the same frame: the gang is gone, and the mission starts again.
     BAYILMA.gorev = true;
     dusmanTemizle();
+    const n = BANNER.length;
     adim();
+    assert.equal(BANNER.length, n, 'the faint\'s banner is left up');
     assert.equal(D.gorevBitiyor, false, 'no success from the emptied list');
     assert.notEqual(D.gorevVeri, veri);
     assert.equal(gorevHaydutlari().length, 5);
