@@ -20,12 +20,14 @@ import { YAYA } from '../city/yayalar.js';
 import { PARCALAR } from '../city/parcalar.js';
 import { sehirTutamaci } from '../city/sehirTutamaci.js';
 import { sesTutamaci } from '../audio/arayuz.js';
+import { AYAR } from '../control/ayarlar.js';
 import { agAt, nisanHedef, IZLER, AGLAR } from '../combat/ag.js';
 import { vur, ipCek, sokDalgasi } from '../combat/vurus.js';
 import { DALGALAR } from '../combat/dalga.js';
 import * as vurusDurum from '../combat/vurusDurum.js';
 import * as gorevDurum from '../missions/gorevDurum.js';
-import { GOREVLER, gorevBasla, BOMBALAR } from '../missions/gorev.js';
+import { GOREVLER, gorevBasla, gorevGuncelle, BOMBALAR } from '../missions/gorev.js';
+import { miniCiz } from '../missions/mini.js';
 import { HALKALAR } from '../missions/halkalar.js';
 import { PILLER } from '../missions/piller.js';
 import * as arabaModul from '../missions/araba.js';
@@ -55,6 +57,8 @@ export function tutamacKur() {
     YAYA: { value: YAYA },
     PARCALAR: { value: PARCALAR },
     sehir: { value: sehirTutamaci() },
+    // The player's settings, for the settings tests.
+    AYAR: { value: AYAR },
     // The sound's corner: live state, the cue player and the ambience step.
     ses: { value: sesTutamaci() },
     // Online play: the state, the friends and the operations the online tests drive (never the identity key).
@@ -117,6 +121,8 @@ export function tutamacKur() {
     HALKALAR: { value: HALKALAR, enumerable: true },
     PILLER: { value: PILLER, enumerable: true },
     araba: { get: () => arabaModul.araba, enumerable: true },
+    // The mission step and the minimap redraw, for the missions benchmark.
+    gorevAdimlari: { value: { gorevGuncelle, miniCiz } },
     DUSMAN: { value: dusman.DUSMAN, enumerable: true },
     // Beyond the handle's core members: placing a gang, a gang figure, damage and the bullets, for the
     // fight tests and the benchmark.
