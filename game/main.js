@@ -21,6 +21,9 @@ import { $ } from './shell/yardimci.js';
 import { kahramanKur } from './characters/kahraman.js';
 import { girdiKur } from './control/girdi.js';
 import { kontrolKur } from './control/kontrol.js';
+import { ayarlarYukle } from './control/ayarlar.js';
+import { kolKur } from './control/oyunKolu.js';
+import { ayarPaneliKur } from './shell/ayarPaneli.js';
 import { sesKur } from './audio/arayuz.js';
 import { dovusKur } from './combat/dovus.js';
 import { gorevKur } from './missions/gorev.js';
@@ -60,7 +63,9 @@ function baslat() {
   // Rig and hero.
   kahramanKur();
   // Input, movement, figure, camera.
+  ayarlarYukle();
   girdiKur();
+  kolKur();
   kontrolKur();
   // Sound.
   sesKur();
@@ -82,6 +87,7 @@ function baslat() {
   hudKur();
   adYukle();
   girisKur();
+  ayarPaneliKur();
   $('basla').addEventListener('click', () => oyunuBaslat());
 
   // Save record and resume offer.

@@ -125,11 +125,18 @@ export function parcala(hedef = sahne) {
   parcalamaSuresi = performance.now() - t0;
 }
 
+/** The player's graphics quality scales every draw distance (1 by default). */
+export let menzilCarpani = 1;
+export function menzilCarpaniAyarla(k) {
+  menzilCarpani = k;
+  parcaZaman = 0;
+}
+
 /** A chunk is drawn while outdoors and the edge of its sphere lies within its range, horizontally. */
 export function parcaGorunur(p, kx, kz, iceride) {
   if (iceride) return false;
   const s = p.geometry.boundingSphere;
-  return Math.hypot(s.center.x - kx, s.center.z - kz) - s.radius < p.userData.menzil;
+  return Math.hypot(s.center.x - kx, s.center.z - kz) - s.radius < p.userData.menzil * menzilCarpani;
 }
 
 /** Four times a second: which chunks are drawn from the camera's position. */

@@ -14,6 +14,7 @@ export const EYLEM = {
   etkiles: () => false, // use a door or a service; true when there was something to use
   kisiDegistir: bos, // first / third person (camera)
   birinciKisiMi: () => false, // the camera's first-person flag
+  duraklatDegistir: bos, // pause on and off (the frame loop)
 };
 
 /** A subsystem hands in its function for an entry of the table. */

@@ -1,6 +1,7 @@
 import { $, metinAlani } from '../shell/yardimci.js';
 import { basladi } from '../shell/oyunDurumu.js';
 import { EYLEM } from './eylemler.js';
+import { AYAR, TUS_EYLEMLERI, koddanEylem } from './ayarlar.js';
 import {
   kamYaw,
   kamPitch,
@@ -18,6 +19,8 @@ import {
 
 /** Keys held now, as the produced character lower-cased ("w", "arrowup", "shift", " "). */
 export const TUS = new Set();
+/** Physical keys held now, as key codes ("KeyW", "Space"), for the keys the player rebound. */
+export const KODLAR = new Set();
 /** The rope button (Shift, left mouse button, "Sallan") is held. */
 export let ipBasili = false;
 
@@ -49,6 +52,7 @@ function ipBirakis() {
 /** Pause and a returning hidden page: nothing stays held. */
 export function girdiTemizle() {
   TUS.clear();
+  KODLAR.clear();
   ipBasili = false;
 }
 
@@ -70,36 +74,57 @@ export function joyVektor(dx, dy, m) {
 // ---------------------------------------------------------------- keyboard
 
 
-// Action keys go by physical position, so they sit in the same place on every layout.
-const KOD_EYLEM = {
-  KeyF: () => {
+// One-shot actions by name. The use key strikes when there is nothing to use.
+const TEK_SEFER = {
+  vur: () => EYLEM.vur(),
+  agAt: () => EYLEM.agAt(),
+  ipCek: () => EYLEM.ipCek(),
+  sokDalgasi: () => EYLEM.sokDalgasi(),
+  etkiles: () => {
     if (!EYLEM.etkiles()) EYLEM.vur();
   },
-  KeyR: () => EYLEM.vur(),
-  Digit1: () => EYLEM.vur(),
-  KeyE: () => EYLEM.agAt(),
-  Digit2: () => EYLEM.agAt(),
-  KeyQ: () => EYLEM.ipCek(),
-  Digit3: () => EYLEM.ipCek(),
-  KeyV: () => EYLEM.kisiDegistir(),
-  KeyG: () => EYLEM.sokDalgasi(),
-  Digit4: () => EYLEM.sokDalgasi(),
+  kisiDegistir: () => EYLEM.kisiDegistir(),
 };
+const TANIM = Object.fromEntries(TUS_EYLEMLERI.map((t) => [t.ad, t]));
 
 const tusAdi = (e) => String(e.key || '').toLowerCase();
+
+/**
+ * The action a key means. Action keys go by physical position, so they sit in the same place on
+ * every layout; movement, jump and the rope follow the typed character until the player binds them.
+ * The fixed extra keys (arrows, digits) work too unless bound to something else.
+ */
+function tusunEylemi(e, k) {
+  const ad = koddanEylem(e.code);
+  if (ad && (AYAR.tuslar[ad] || !TANIM[ad].karakter)) return ad;
+  for (const t of TUS_EYLEMLERI) {
+    if (t.karakter && !AYAR.tuslar[t.ad] && k === t.karakter) return t.ad;
+    if (t.ek.includes(e.code) && !koddanEylem(e.code)) return t.ad;
+  }
+  return null;
+}
+
+/** An action's key (bound, typed default or fixed extra) is held now; movement and the rope read it. */
+export function eylemBasili(ad) {
+  const t = TANIM[ad];
+  const bagli = AYAR.tuslar[ad];
+  if (bagli ? KODLAR.has(bagli) : t.karakter ? TUS.has(t.karakter) : KODLAR.has(t.kod)) return true;
+  return t.ek.some((kod) => KODLAR.has(kod) && !koddanEylem(kod));
+}
 
 function tusAsagi(e) {
   if (metinAlani(e.target)) return;
   const k = tusAdi(e);
   if (k) TUS.add(k);
-  if (k === 'shift') ipBasili = true;
-  if (k === ' ') {
+  if (e.code) KODLAR.add(e.code);
+  const ad = tusunEylemi(e, k);
+  if (ad === 'sallan') ipBasili = true;
+  if (ad === 'zipla') {
     e.preventDefault();
     EYLEM.zipla();
   }
-  if (e.repeat) return;
-  const eylem = Object.prototype.hasOwnProperty.call(KOD_EYLEM, e.code) ? KOD_EYLEM[e.code] : null;
-  if (eylem) eylem();
+  if (e.repeat || !ad || !TEK_SEFER[ad]) return;
+  TEK_SEFER[ad]();
 }
 
 function zumTusu(e) {
@@ -112,11 +137,13 @@ function zumTusu(e) {
 function tusYukari(e) {
   const k = tusAdi(e);
   TUS.delete(k);
-  if (k === 'shift') ipBirakis();
+  KODLAR.delete(e.code);
+  if (tusunEylemi(e, k) === 'sallan') ipBirakis();
 }
 
 function odakKaybi() {
   TUS.clear();
+  KODLAR.clear();
   ipBirakis();
 }
 
@@ -179,7 +206,7 @@ function tuvalHareket(e) {
   const dy = e.clientY - surukle.y;
   surukle.x = e.clientX;
   surukle.y = e.clientY;
-  bakisCevir(-dx * SURUKLE_YAW, dy * SURUKLE_PITCH, SURUKLE_PITCH_MIN, SURUKLE_PITCH_MAX, true);
+  bakisCevir(-dx * SURUKLE_YAW * AYAR.hassasiyet, dy * SURUKLE_PITCH * bakisY(), SURUKLE_PITCH_MIN, SURUKLE_PITCH_MAX, true);
 }
 
 function tuvalBirakis(e) {
@@ -187,12 +214,16 @@ function tuvalBirakis(e) {
   if (surukle && e.pointerId === surukle.id) surukle = null;
 }
 
+/** Vertical look factor: the sensitivity, turned over when the player inverts the view. */
+const bakisY = () => AYAR.hassasiyet * (AYAR.tersY ? -1 : 1);
+
 /** Locked mouse movement turns the view; the cursor stands still while locked. */
 function fareHareket(e) {
   if (!kilitli()) return;
   const mx = e.movementX || 0;
   const my = e.movementY || 0;
-  bakisCevir(-mx * KILIT_YAW, my * KILIT_PITCH, KILIT_PITCH_MIN, KILIT_PITCH_MAX, Math.abs(mx) + Math.abs(my) > 1);
+  const say = Math.abs(mx) + Math.abs(my) > 1;
+  bakisCevir(-mx * KILIT_YAW * AYAR.hassasiyet, my * KILIT_PITCH * bakisY(), KILIT_PITCH_MIN, KILIT_PITCH_MAX, say);
 }
 
 // ---------------------------------------------------------------- wheel

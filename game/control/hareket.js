@@ -4,7 +4,7 @@ import { KST } from '../characters/kostumler.js';
 import { basladi } from '../shell/oyunDurumu.js';
 import { ses } from '../audio/ses.js';
 import { inisYap } from '../combat/inis.js';
-import { TUS, JOY, ipBasili } from './girdi.js';
+import { JOY, ipBasili, eylemBasili } from './girdi.js';
 import { ileriYon, istenenYon } from './yon.js';
 import { IC } from '../interiors/icDurum.js';
 import { icCarpisma } from '../interiors/icCarpisma.js';
@@ -35,10 +35,10 @@ let iz = 0;
 function istHesapla() {
   ix = 0;
   iz = 0;
-  if (TUS.has('w') || TUS.has('arrowup')) iz += 1;
-  if (TUS.has('s') || TUS.has('arrowdown')) iz -= 1;
-  if (TUS.has('d') || TUS.has('arrowright')) ix += 1;
-  if (TUS.has('a') || TUS.has('arrowleft')) ix -= 1;
+  if (eylemBasili('ileri')) iz += 1;
+  if (eylemBasili('geri')) iz -= 1;
+  if (eylemBasili('sag')) ix += 1;
+  if (eylemBasili('sol')) ix -= 1;
   if (JOY.id !== null && JOY.id !== undefined) {
     ix += JOY.x;
     iz -= JOY.y;
@@ -54,7 +54,7 @@ function istHesapla() {
 
 function yerKontrol(dt, ist) {
   const v = K.v;
-  const T = (TUS.has('shift') || ipBasili ? HIZLI_KOSU : KOSU) * KST.hiz * (K.inis > 0 ? 0.15 : 1);
+  const T = (eylemBasili('sallan') || ipBasili ? HIZLI_KOSU : KOSU) * KST.hiz * (K.inis > 0 ? 0.15 : 1);
   const k = Math.min(1, 10 * dt);
   v.x += (ist.x * T - v.x) * k;
   v.z += (ist.z * T - v.z) * k;

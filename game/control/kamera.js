@@ -4,6 +4,7 @@ import { kamera, gokKure, gunes } from '../shell/sahne.js';
 import { bildir } from '../shell/bildirim.js';
 import { yakinBinalar, kutuIcinde } from '../city/sorgular.js';
 import { simdi } from './saat.js';
+import { AYAR } from './ayarlar.js';
 import { aciSar } from '../shell/sayi.js';
 import { IC, ICO, IC_YUKSEK } from '../interiors/icDurum.js';
 
@@ -56,7 +57,6 @@ const DONUS_BEKLE = 700; // ms after the last look input before the camera turns
 const DONUS_HIZ = 7;
 const DONUS_ACI = 2.4;
 const EN_ALCAK = 0.6;
-const GORUS = 68;
 
 const SAG = new Vector3();
 const PIVOT = new Vector3();
@@ -114,7 +114,9 @@ export function kameraGuncelle(dt, kam = kamera) {
     kam.position.lerp(W, Math.min(1, 10 * dt));
   }
 
-  kam.fov += (GORUS + Math.min(14, 0.2 * s) - kam.fov) * Math.min(1, 3 * dt);
+  // Speed widens the view, unless the player asked for reduced motion.
+  const itme = AYAR.azHareket ? 0 : Math.min(14, 0.2 * s);
+  kam.fov += (AYAR.gorus + itme - kam.fov) * Math.min(1, 3 * dt);
   kam.updateProjectionMatrix();
 
   if (K.model) K.model.visible = !birinciKisi;

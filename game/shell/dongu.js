@@ -11,8 +11,11 @@ import { kameraGuncelle, kamAtlaAyarla } from '../control/kamera.js';
 import { sesAc, sesDuraklat as sesiDuraklat, sesSurdur as sesiSurdur } from '../audio/ses.js';
 import { sesOrtamGuncelle } from '../audio/ortam.js';
 import { sehirGuncelle } from '../city/sokakHayati.js';
-import { parcaGorunurluk } from '../city/parcalar.js';
+import { parcaGorunurluk, menzilCarpaniAyarla } from '../city/parcalar.js';
 import { ADIM_SINIRI, adimSuresi } from './adim.js';
+import { kolGuncelle } from '../control/oyunKolu.js';
+import { eylemBagla } from '../control/eylemler.js';
+import { AYAR } from '../control/ayarlar.js';
 import { basladi, duraklat, basladiAyarla, duraklatAyarla } from './oyunDurumu.js';
 import { kayitGuncelle, kayittanDevam } from './kayit.js';
 import { dusmanGuncelle } from '../combat/dusman.js';
@@ -54,6 +57,9 @@ export function dongu(s) {
     fpsZaman = 0;
     kaliteMerdiveni(fps);
   }
+
+  // The gamepad is read on every frame: it works the menus too.
+  kolGuncelle(dt);
 
   // City life and chunk visibility run on every frame, started or not, paused or not.
   sehirGuncelle(dt);
@@ -119,7 +125,7 @@ const ALT_GOLGE_HARITASI = 1024;
 
 /** One step at most per measurement window, never back up. */
 export function kaliteMerdiveni(fps) {
-  if (!basladi) return;
+  if (!basladi || AYAR.kalite !== 'otomatik') return;
   if (fps < GOLGESIZ_FPS && kalite === 0 && gunes.castShadow) {
     gunes.castShadow = false;
   }
@@ -188,7 +194,34 @@ function yakalama(kalan) {
   kamAtlaAyarla(true);
 }
 
+/**
+ * The graphics quality the player chose: "otomatik" leaves the one-way ladder in charge; the others
+ * set the pixel ratio, the shadows and the draw distances outright.
+ */
+const KALITE_AYARLARI = {
+  otomatik: { oran: 1, golge: true, menzil: 1 },
+  yuksek: { oran: 1, golge: true, menzil: 1 },
+  orta: { oran: 0.8, golge: true, menzil: 0.75 },
+  dusuk: { oran: 0.6, golge: false, menzil: 0.5 },
+};
+
+export function kaliteUygula() {
+  const k = KALITE_AYARLARI[AYAR.kalite];
+  if (!k) return;
+  // Back to automatic, the ladder starts again from the top.
+  if (AYAR.kalite === 'otomatik') kalite = 2;
+  pikselOranAyarla(Math.min(window.devicePixelRatio || 1, 1) * k.oran);
+  gunes.castShadow = k.golge;
+  menzilCarpaniAyarla(k.menzil);
+}
+
+export function duraklatDegistir() {
+  if (duraklat) duraklatKapat();
+  else duraklatAc();
+}
+
 export function duraklatmaOlaylari() {
+  eylemBagla('duraklatDegistir', duraklatDegistir);
   document.addEventListener('visibilitychange', gorunurlukDegisti);
   addEventListener('blur', () => {
     if (!DOKUN) duraklatAc();

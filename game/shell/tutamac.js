@@ -20,6 +20,7 @@ import { YAYA } from '../city/yayalar.js';
 import { PARCALAR } from '../city/parcalar.js';
 import { sehirTutamaci } from '../city/sehirTutamaci.js';
 import { sesTutamaci } from '../audio/arayuz.js';
+import { AYAR } from '../control/ayarlar.js';
 import { agAt, nisanHedef, IZLER, AGLAR } from '../combat/ag.js';
 import { vur, ipCek, sokDalgasi } from '../combat/vurus.js';
 import { DALGALAR } from '../combat/dalga.js';
@@ -56,6 +57,8 @@ export function tutamacKur() {
     YAYA: { value: YAYA },
     PARCALAR: { value: PARCALAR },
     sehir: { value: sehirTutamaci() },
+    // The player's settings, for the settings tests.
+    AYAR: { value: AYAR },
     // The sound's corner: live state, the cue player and the ambience step.
     ses: { value: sesTutamaci() },
     // Online play: the state, the friends and the operations the online tests drive (never the identity key).

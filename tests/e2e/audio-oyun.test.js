@@ -113,10 +113,12 @@ test('no sound before the start; the start opens one context; pause suspends it 
   await sayfa.context().close();
 });
 
-test('volume and mute: overlay controls keep the game paused, M toggles, both persist', async () => {
+test('volume and mute: the settings panel keeps the game paused, M toggles, both persist', async () => {
   const sayfa = await ac();
   await basla(sayfa);
   await sayfa.evaluate(() => dispatchEvent(new Event('blur')));
+  // The volume sits in the settings panel, opened from the pause overlay.
+  await sayfa.click('#ayarlar-ac-durdu');
   await sayfa.waitForSelector('#ses-ayar', { state: 'visible' });
 
   await sayfa.click('#ses-sessiz');
@@ -133,6 +135,8 @@ test('volume and mute: overlay controls keep the game paused, M toggles, both pe
   kayit = await sayfa.evaluate(() => JSON.parse(localStorage.getItem('zirpa-ses')));
   assert.ok(Math.abs(kayit.hacim - 0.5) < 0.06, `volume ${kayit.hacim}`);
 
+  await sayfa.click('#ayar-kapat');
+  assert.equal(await sayfa.evaluate(() => window.__zirpa.duraklat), true, 'closing the panel does not resume');
   await sayfa.click('#durdu .durdu-baslik');
   assert.equal(await sayfa.evaluate(() => window.__zirpa.duraklat), false);
   const hacim = await sayfa.evaluate(() => window.__zirpa.ses.ayar.hacim);
