@@ -42,14 +42,14 @@ function camDokusuYap() {
   return d;
 }
 
-// One facade tile covers 12 m across and 13 m up whatever the box's size; roofs sample a
-// window-free spot so they show the plain tint.
-const CEPHE_UV = /* glsl */ `
+// One facade tile covers 12 m across and 13 m up whatever the box's size. Roofs sample one
+// window-free point of their material's map, so they show the plain tint and no lit windows.
+const cepheUv = (cati) => /* glsl */ `
 #include <uv_vertex>
 #if defined( USE_INSTANCING ) && defined( USE_UV )
   vec3 cepheOlcek = vec3( length( instanceMatrix[ 0 ].xyz ), length( instanceMatrix[ 1 ].xyz ), length( instanceMatrix[ 2 ].xyz ) );
   if ( normal.y > 0.5 ) {
-    vUv = vec2( 0.015, 0.5 );
+    vUv = ${cati};
   } else {
     float yatay = abs( normal.x ) > 0.5 ? cepheOlcek.z : cepheOlcek.x;
     vUv = ( uvTransform * vec3( uv.x * yatay / 12.0, uv.y * cepheOlcek.y / 13.0, 1.0 ) ).xy;
@@ -57,8 +57,19 @@ const CEPHE_UV = /* glsl */ `
 #endif
 `;
 
-function cepheOlcegi(shader) {
-  shader.vertexShader = shader.vertexShader.replace('#include <uv_vertex>', CEPHE_UV);
+/** Roof points: on the stone map the white margin left of the first window column; on the glass
+ *  map the middle of the top-left pane (x 17, y 17 of 128 x 256), clear of the mullion bars at
+ *  every 32 px and of the diagonal reflection. */
+export const TAS_CATI = [0.015, 0.5];
+export const CAM_CATI = [17 / 128, 1 - 17 / 256];
+const vec2 = ([u, v]) => `vec2( ${u.toFixed(6)}, ${v.toFixed(6)} )`;
+
+function tasCephesi(shader) {
+  shader.vertexShader = shader.vertexShader.replace('#include <uv_vertex>', cepheUv(vec2(TAS_CATI)));
+}
+
+function camCephesi(shader) {
+  shader.vertexShader = shader.vertexShader.replace('#include <uv_vertex>', cepheUv(vec2(CAM_CATI)));
 }
 
 function govdeKoy(mesh, n, b, m, konum, olcek, q) {
@@ -78,8 +89,8 @@ export function govdeleriKur() {
     emissiveMap: isikDoku,
     emissiveIntensity: 0.25,
   });
-  binaMalz.onBeforeCompile = cepheOlcegi;
-  camMalz.onBeforeCompile = cepheOlcegi;
+  binaMalz.onBeforeCompile = tasCephesi;
+  camMalz.onBeforeCompile = camCephesi;
 
   const taslar = BINALAR.filter((b) => !b.cam);
   const camlar = BINALAR.filter((b) => b.cam);

@@ -3,16 +3,15 @@ import * as THREE from 'three';
 import { sahne } from '../shell/sahne.js';
 import { BINALAR } from './yerlesim.js';
 import { REKLAM_YAZILARI, reklamlariSec } from './sokakPlani.js';
-import { YAZI_AILESI } from './tabelaYazisi.js';
+import { sigdirarakYaz, yaziGelince } from './tabela.js';
 
 export const REKLAM_EN = 512;
 export const REKLAM_BOY = 128;
 /** Billboards in the order they were made: { b (building), satir, yuz, arka, direkler }. */
 export const REKLAMLAR = [];
 
-const reklamFontu = () => `bold 64px ${YAZI_AILESI}`;
-
-function reklamCiz(tuval, satir) {
+/** Letters billboard face `tuval` with text row `satir`: background, frame, the fitted text. */
+export function reklamCiz(tuval, satir) {
   const [metin, on, arka] = REKLAM_YAZILARI[satir];
   const c = tuval.getContext('2d');
   c.fillStyle = arka;
@@ -20,11 +19,7 @@ function reklamCiz(tuval, satir) {
   c.strokeStyle = on;
   c.lineWidth = 8;
   c.strokeRect(6, 6, 500, 116);
-  c.font = reklamFontu();
-  c.fillStyle = on;
-  c.textAlign = 'center';
-  c.textBaseline = 'middle';
-  c.fillText(metin, REKLAM_EN / 2, 68);
+  sigdirarakYaz(c, metin, on);
 }
 
 function tuvalYap(satir) {
@@ -64,18 +59,13 @@ export function reklamlariKur() {
   reklamYazisiniBekle();
 }
 
-/** Faces lettered before the font arrived are drawn again once it is there. Nothing is constructed. */
+/** The faces are lettered again once the font is there. */
 function reklamYazisiniBekle() {
-  if (!document.fonts || !document.fonts.load) return;
-  const harfler = REKLAM_YAZILARI.map((r) => r[0]).join('');
-  document.fonts.load(reklamFontu(), harfler).then(
-    () => {
-      for (const r of REKLAMLAR) {
-        const doku = r.yuz.material.map;
-        reklamCiz(doku.image, r.satir);
-        doku.needsUpdate = true;
-      }
-    },
-    () => {},
-  );
+  yaziGelince(REKLAM_YAZILARI.map((r) => r[0]).join(''), () => {
+    for (const r of REKLAMLAR) {
+      const doku = r.yuz.material.map;
+      reklamCiz(doku.image, r.satir);
+      doku.needsUpdate = true;
+    }
+  });
 }

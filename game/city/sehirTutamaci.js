@@ -5,6 +5,7 @@ import { canliEkle } from '../shell/canli.js';
 import * as sokaklar from './sokaklar.js';
 import * as hayat from './sokakHayati.js';
 import * as parcalar from './parcalar.js';
+import * as govdeler from './govdeler.js';
 import { REKLAMLAR } from './reklamlar.js';
 
 export function sehirTutamaci() {
@@ -21,6 +22,8 @@ export function sehirTutamaci() {
     klima: () => catilar.klimaMesh,
     tank: () => catilar.tankMesh,
     ayak: () => catilar.ayakMesh,
+    tas: () => govdeler.tasMesh,
+    cam: () => govdeler.camMesh,
     anten: () => catilar.anten,
     antenIsik: () => catilar.antenIsik,
     agacGovde: () => sokaklar.agacGovdeMesh,

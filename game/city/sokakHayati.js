@@ -5,7 +5,7 @@ import { sahne } from '../shell/sahne.js';
 import { K } from '../characters/kahraman.js';
 import { IC } from '../interiors/icDurum.js';
 import { CIGLIK } from '../audio/ortam.js';
-import { ADIM, YARI } from './izgara.js';
+import { blokIndeksi } from './izgara.js';
 import { ARABA_SAYISI, ARABA_RENKLERI, TRAFIK, arabalariCek, arabaAdimi, arabaYonu } from './trafik.js';
 import {
   YAYA_SAYISI, YAYA_RENKLERI, TEN_RENKLERI, YAYA, yayalariCek, yayaAdimi,
@@ -80,8 +80,8 @@ export function sehirGuncelle(dt) {
   }
   arabaMesh.instanceMatrix.needsUpdate = true;
 
-  const bi0 = Math.floor((rx + YARI) / ADIM);
-  const bj0 = Math.floor((rz + YARI) / ADIM);
+  const bi0 = blokIndeksi(rx);
+  const bj0 = blokIndeksi(rz);
   const y = yayaMesh.instanceMatrix.array;
   const p = YAYA_YERI;
   for (let i = 0; i < YAYA.length; i++) {

@@ -114,7 +114,12 @@ export function sokakAgaclariPlani() {
 
 export const LAMBA_UZAK = 24.8;
 export const KALDIRIM_EN = BLOK + 5;
-export const PARK_UZAK = 27.2;
+/**
+ * Parked cars stand 26.25 m from the block centre, beside the 25.5 m kerb: a 2 m body reaches
+ * 27.25 m, clear of a moving car in the nearer lane (3.5 m from the centre line at 32 m, so its
+ * body starts at 27.5 m). The body rides 0.2 m up, above the 0.16 m slab it overhangs.
+ */
+export const PARK_UZAK = 26.25;
 const PARK_KAYMA = BLOK / 2.4;
 const PARK_ORANI = 0.6;
 export const PARK_ARABA_RENKLERI = [0xc0392b, 0xe8e8e8, 0x2c3e50, 0xf1c40f, 0x16a085, 0x7f8c8d, 0x8e44ad];

@@ -1,6 +1,6 @@
 // Queries against the building boxes, and the per-block grid that keeps them local.
 import { Vector3 } from 'three';
-import { ADIM, IZGARA, YARI, blokAnahtari, blokIndeksi } from './izgara.js';
+import { IZGARA, blokAnahtari, blokIndeksi } from './izgara.js';
 import { BINALAR } from './yerlesim.js';
 
 /** Block key -> records whose footprint centre lies in that block, in record order. Built on first use. */
@@ -46,10 +46,10 @@ export function yakinBinalar(p, r) {
   if (BIZGARA === null) izgaraKur();
   const sonuc = [];
   // Blocks outside the grid hold nothing, so the ranges stop at its edges.
-  const i0 = Math.max(0, Math.floor((p.x - r - PAY + YARI) / ADIM));
-  const i1 = Math.min(IZGARA - 1, Math.floor((p.x + r + PAY + YARI) / ADIM));
-  const j0 = Math.max(0, Math.floor((p.z - r - PAY + YARI) / ADIM));
-  const j1 = Math.min(IZGARA - 1, Math.floor((p.z + r + PAY + YARI) / ADIM));
+  const i0 = Math.max(0, blokIndeksi(p.x - r - PAY));
+  const i1 = Math.min(IZGARA - 1, blokIndeksi(p.x + r + PAY));
+  const j0 = Math.max(0, blokIndeksi(p.z - r - PAY));
+  const j1 = Math.min(IZGARA - 1, blokIndeksi(p.z + r + PAY));
   for (let i = i0; i <= i1; i++) {
     for (let j = j0; j <= j1; j++) {
       const hucre = BIZGARA.get(blokAnahtari(i, j));

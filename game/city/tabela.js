@@ -5,6 +5,32 @@ import { TABELA_EN, TABELA_BOY, tabelaMetni, yaziFontu, puntoSec } from './tabel
 /** Type record -> its sign texture. */
 export const TABELA_DOKU = new Map();
 
+/**
+ * Letters `metin` in `renk` centred on a 512 x 128 face (street signs and billboards alike): bold
+ * 64 px, smaller in 4 px steps while it measures wider than the face allows.
+ */
+export function sigdirarakYaz(c, metin, renk) {
+  const punto = puntoSec((p) => {
+    c.font = yaziFontu(p);
+    return c.measureText(metin).width;
+  });
+  c.font = yaziFontu(punto);
+  c.fillStyle = renk;
+  c.textAlign = 'center';
+  c.textBaseline = 'middle';
+  c.fillText(metin, TABELA_EN / 2, 68);
+  return punto;
+}
+
+/**
+ * Faces lettered before the lettering font finished loading show a fall-back face: once it is
+ * there, `yeniden()` letters them again in place. Nothing is constructed and nothing is drawn at random.
+ */
+export function yaziGelince(harfler, yeniden) {
+  if (!document.fonts || !document.fonts.load) return;
+  document.fonts.load(yaziFontu(64), harfler || 'A').then(yeniden, () => {});
+}
+
 function tabelaCiz(tuval, t) {
   const c = tuval.getContext('2d');
   c.fillStyle = t.arka;
@@ -12,16 +38,7 @@ function tabelaCiz(tuval, t) {
   c.strokeStyle = t.on;
   c.lineWidth = 6;
   c.strokeRect(8, 8, 496, 112);
-  const metin = tabelaMetni(t.ad);
-  const punto = puntoSec((p) => {
-    c.font = yaziFontu(p);
-    return c.measureText(metin).width;
-  });
-  c.font = yaziFontu(punto);
-  c.fillStyle = t.on;
-  c.textAlign = 'center';
-  c.textBaseline = 'middle';
-  c.fillText(metin, TABELA_EN / 2, 68);
+  sigdirarakYaz(c, tabelaMetni(t.ad), t.on);
 }
 
 /** The sign texture of type record t, made on first call. */
@@ -38,21 +55,14 @@ export function tabelaDokusu(t) {
   return doku;
 }
 
-/**
- * Signs made before the sign font finished loading were lettered in a fall-back face; once
- * it is ready they are drawn again in place. Nothing is constructed and nothing is drawn at random.
- */
+/** The signs made so far are lettered again once the font is there. */
 export function tabelaYazisiniBekle() {
-  if (!document.fonts || !document.fonts.load) return;
   let harfler = '';
   for (const t of TABELA_DOKU.keys()) harfler += tabelaMetni(t.ad);
-  document.fonts.load(yaziFontu(64), harfler || 'A').then(
-    () => {
-      for (const [t, doku] of TABELA_DOKU) {
-        tabelaCiz(doku.image, t);
-        doku.needsUpdate = true;
-      }
-    },
-    () => {},
-  );
+  yaziGelince(harfler, () => {
+    for (const [t, doku] of TABELA_DOKU) {
+      tabelaCiz(doku.image, t);
+      doku.needsUpdate = true;
+    }
+  });
 }

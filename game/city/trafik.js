@@ -1,7 +1,7 @@
 // The moving cars: 140 records on lanes 3.5 m beside the street centre lines. Built from the
 // seeded source with the city; afterwards every move draws from the true source.
 import { rnd, sinir } from '../shell/sayi.js';
-import { IZGARA, ADIM, YARI } from './izgara.js';
+import { IZGARA, ADIM, YARI, blokIndeksi } from './izgara.js';
 
 export const ARABA_SAYISI = 140;
 export const ARABA_RENKLERI = [0xc0392b, 0xe8e8e8, 0x2c3e50, 0xf1c40f, 0x16a085, 0x2980b9, 0xd35400];
@@ -42,7 +42,7 @@ export function arabaAdimi(a, dt, rx, rz) {
   const x = a.xEks ? a.s : a.hat;
   const z = a.xEks ? a.hat : a.s;
   if (Math.abs(x - rx) > ARABA_UZAK || Math.abs(z - rz) > ARABA_UZAK) {
-    const r0 = Math.floor(((a.xEks ? rz : rx) + YARI) / ADIM);
+    const r0 = blokIndeksi(a.xEks ? rz : rx);
     const cizgi = sinir(r0 + Math.floor(rnd(-GERI_CIZGI, GERI_CIZGI + 1)), 0, IZGARA);
     a.hat = serit(cizgi, a.yon);
     a.s = (a.xEks ? rx : rz) + rnd(-GERI_YOL, GERI_YOL);

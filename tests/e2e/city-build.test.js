@@ -133,7 +133,7 @@ after(async () => {
   await tarayici.close();
 });
 
-test('the seeded window draws the layout, the types, then four values per construction in the listed order', async () => {
+test('the seeded window draws the layout, the types, then four values per construction in construction order', async () => {
   assert.deepEqual(sayfa.hatalar, []);
   assert.equal(kayit.kurulum, 1, 'the seeded source is installed once');
   assert.equal(kayit.donus, 1, 'and the true source comes back once');

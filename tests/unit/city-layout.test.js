@@ -37,7 +37,7 @@ function senaryo(degerler) {
 const anahtar = (b) => `${b.cx},${b.cz}`;
 
 describe('the seeded generator', () => {
-  test('Mulberry32 from the city seed gives the published first values', () => {
+  test('Mulberry32 from the city seed starts 0.4829…, 0.6374…, 0.3480…', () => {
     const g = mulberry32(TOHUM);
     assert.deepEqual([g(), g(), g()], [0.4829531970899552, 0.6374676111154258, 0.3480414592195302]);
   });
@@ -93,7 +93,7 @@ describe('the layout from the city seed', () => {
     }
   });
 
-  test('the published counts and the 14,615 values of the two passes', () => {
+  test('77 parks, 2,943 records with their tiers and glass, and the 14,615 values of the two passes', () => {
     assert.equal(toplamCekis, 14615);
     assert.equal(BINALAR.length, 2943);
     const bloklar = new Map();
@@ -119,7 +119,7 @@ describe('the layout from the city seed', () => {
     assert.ok(enUzun.ust);
   });
 
-  test('record 0 is block (0, 0), single, with the published values; the tower stands at (32, 32)', () => {
+  test('record 0 is block (0, 0), single, 35.82 x 37.22 m and 36.05 m high; the tower stands at (32, 32)', () => {
     const b = BINALAR[0];
     assert.equal(b.x, -1312);
     assert.equal(b.cx, -1312);

@@ -160,7 +160,7 @@ describe('sidewalk trees and parked cars', () => {
     assert.ok(Math.abs(s - 1.2) < 1e-5);
   });
 
-  test('parked cars: beside the block at 27.2 m, along x or along z; never on a park, though its tries draw', () => {
+  test('parked cars: beside the block at the parking distance, along x or along z; never on a park, though its tries draw', () => {
     // Per block: try 1 parks along x at +z, try 2 parks along z at -x; both offsets 0.
     const cek = cekilisler([0.5, 0.2, 0.5, 0.3, 0.5, 0.8, 0.7, 0.5]);
     const arabalar = parkArabalariPlani(new Set(['41,41']));
