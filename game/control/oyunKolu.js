@@ -59,6 +59,7 @@ const basiliMi = (d) => !!d && (d.pressed || d.value > TETIK);
 
 let onceki = [];
 let kolJoy = false;
+let ipTutuluyor = false;
 
 function tekSefer(ad) {
   if (ad === 'etkiles') {
@@ -97,6 +98,7 @@ export function kolGuncelle(dt) {
   for (const k of kollar || []) if (k && k.connected !== false) kol = kol || k;
   if (!kol) {
     birak();
+    onceki = [];
     return;
   }
   const dugmeler = kol.buttons.map(basiliMi);
@@ -129,11 +131,11 @@ export function kolGuncelle(dt) {
     bakisCevir(-sag.x * h, sag.y * h * (AYAR.tersY ? -1 : 1), BAKIS_PITCH_MIN, BAKIS_PITCH_MAX, true);
   }
   // The right trigger is the rope button: held, hang on; let go, fly.
-  if (yeni(RT)) ipBasiliAyarla(true);
-  if (!dugmeler[RT] && onceki[RT]) {
-    ipBasiliAyarla(false);
-    EYLEM.ipBirak();
+  if (yeni(RT)) {
+    ipTutuluyor = true;
+    ipBasiliAyarla(true);
   }
+  if (!dugmeler[RT] && ipTutuluyor) birak();
   for (const [n, ad] of Object.entries(KOL_EYLEMLERI)) if (yeni(Number(n))) tekSefer(ad);
   if (yeni(START)) EYLEM.duraklatDegistir();
   onceki = dugmeler;
@@ -148,13 +150,14 @@ function joyBirak() {
   }
 }
 
+/** Out of play: the stick lets go of the joystick and a held trigger of the rope. */
 function birak() {
   if (kolJoy) joyBirak();
-  if (onceki[RT]) {
+  if (ipTutuluyor) {
+    ipTutuluyor = false;
     ipBasiliAyarla(false);
     EYLEM.ipBirak();
   }
-  onceki = onceki.map(() => false);
 }
 
 /** Start-up: a pad connecting or leaving says so in the feed. */
@@ -166,5 +169,6 @@ export function kolKur() {
   addEventListener('gamepaddisconnected', () => {
     akisEkle('Oyun kolu ayrıldı');
     birak();
+    onceki = [];
   });
 }
