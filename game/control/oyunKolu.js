@@ -135,7 +135,7 @@ export function kolGuncelle(dt) {
     ipTutuluyor = true;
     ipBasiliAyarla(true);
   }
-  if (!dugmeler[RT] && ipTutuluyor) birak();
+  if (!dugmeler[RT] && ipTutuluyor) ipBirakKol();
   for (const [n, ad] of Object.entries(KOL_EYLEMLERI)) if (yeni(Number(n))) tekSefer(ad);
   if (yeni(START)) EYLEM.duraklatDegistir();
   onceki = dugmeler;
@@ -153,11 +153,13 @@ function joyBirak() {
 /** Out of play: the stick lets go of the joystick and a held trigger of the rope. */
 function birak() {
   if (kolJoy) joyBirak();
-  if (ipTutuluyor) {
-    ipTutuluyor = false;
-    ipBasiliAyarla(false);
-    EYLEM.ipBirak();
-  }
+  if (ipTutuluyor) ipBirakKol();
+}
+
+function ipBirakKol() {
+  ipTutuluyor = false;
+  ipBasiliAyarla(false);
+  EYLEM.ipBirak();
 }
 
 /** Start-up: a pad connecting or leaving says so in the feed. */
