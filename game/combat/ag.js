@@ -27,6 +27,7 @@ export const IZ_SINIRI = 40;
 export const AG_SURE = 18;
 const GOGUS = 1.2;
 const DUVAR_PAYI = 0.45;
+const KOZA_ZEMIN = '#b4c2c8';
 
 /** Webs in flight: { p, v, omur, m ball, iz trail line, bas the trail's tail }. */
 export const AGLAR = [];
@@ -45,14 +46,21 @@ let izCizgiMalz = null;
 let kozaGeo = null;
 const IZ_GEO = new Map();
 
-/** The web pattern: 12 spokes and four zigzag rings on a transparent 128 px canvas; null without a page. */
-export function agDokuYap() {
+/**
+ * The web pattern: 12 spokes and four zigzag rings on a 128 px canvas, transparent unless `zemin`
+ * (a CSS colour) fills it first; null without a page.
+ */
+export function agDokuYap(zemin) {
   if (typeof document === 'undefined' || !document.createElement) return null;
   const c = document.createElement('canvas');
   c.width = 128;
   c.height = 128;
   const g = c.getContext && c.getContext('2d');
   if (!g) return null;
+  if (zemin) {
+    g.fillStyle = zemin;
+    g.fillRect(0, 0, 128, 128);
+  }
   g.strokeStyle = 'rgba(240,248,250,.95)';
   g.lineWidth = 3;
   for (let i = 0; i < 12; i++) {
@@ -87,7 +95,9 @@ export function agKur() {
     polygonOffsetFactor: -2,
     side: THREE.DoubleSide,
   });
-  kozaMalz = new THREE.MeshStandardMaterial({ color: 0xeef6f7, roughness: 0.9, map: agDoku });
+  // The splat's pattern is transparent between the strands, which a lit material would show as
+  // black; the cocoon's copy has pale silk between them.
+  kozaMalz = new THREE.MeshStandardMaterial({ color: 0xeef6f7, roughness: 0.9, map: agDokuYap(KOZA_ZEMIN) });
   topGeo = new THREE.SphereGeometry(0.28, 8, 6);
   topMalz = new THREE.MeshBasicMaterial({ color: 0xf2fbfc });
   izCizgiMalz = new THREE.LineBasicMaterial({ color: 0xe8f3f5 });
