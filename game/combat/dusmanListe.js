@@ -1,3 +1,5 @@
+import { figurSil } from '../characters/iskelet.js';
+
 // The live gang list and the ways members leave it. Kept apart from the gang's step so that
 // damage (whose faint empties the list) and the step (which deals damage) do not import each other.
 
@@ -24,10 +26,7 @@ export function modelCikar(model) {
   if (model.parent) model.parent.remove(model);
   if (BIRAKILAN.has(model)) return;
   BIRAKILAN.add(model);
-  model.traverse((o) => {
-    if (o.geometry) o.geometry.dispose();
-    if (o.isSkinnedMesh && o.skeleton && o.skeleton.dispose) o.skeleton.dispose();
-  });
+  figurSil(model);
 }
 
 /** One member out: its model leaves the scene now, the record leaves the list at the end of the next gang step. */
