@@ -4,6 +4,8 @@ import { sahne } from '../shell/sahne.js';
 // The one jointed human figure: hero, other players, gang members, hostage.
 // A root group at the feet, joint groups under it, small primitives under the joints.
 // The figure faces +z; `sol…` joints sit on -x, `sag…` on +x. Animation only turns joints.
+// For drawing, every part is then bound rigidly to the node that held it and the whole figure
+// becomes one skinned mesh whose bones are those very nodes: one draw call per pass.
 
 export const EKLEMLER = [
   'kalca',
@@ -43,6 +45,27 @@ export function malz(renk, p = {}) {
     MALZEMELER.set(anahtar, mat);
   }
   return mat;
+}
+
+// The one material of every skinned figure. Colour, roughness, metalness and glow travel with
+// the vertices (copied from each part's cached material), so figures of any colours share it.
+let FIGUR_MALZ = null;
+
+export function figurMalz() {
+  if (FIGUR_MALZ) return FIGUR_MALZ;
+  FIGUR_MALZ = new THREE.MeshStandardMaterial({ vertexColors: true, skinning: true });
+  FIGUR_MALZ.onBeforeCompile = (s) => {
+    const bildir = '#include <common>\nvarying vec2 vPuruz;\nvarying vec3 vIsima;';
+    s.vertexShader = s.vertexShader
+      .replace('#include <common>', bildir + '\nattribute vec2 puruz;\nattribute vec3 isima;')
+      .replace('#include <begin_vertex>', '#include <begin_vertex>\nvPuruz = puruz;\nvIsima = isima;');
+    s.fragmentShader = s.fragmentShader
+      .replace('#include <common>', bildir)
+      .replace('vec3 totalEmissiveRadiance = emissive;', 'vec3 totalEmissiveRadiance = vIsima;')
+      .replace('#include <roughnessmap_fragment>', 'float roughnessFactor = vPuruz.x;')
+      .replace('#include <metalnessmap_fragment>', 'float metalnessFactor = vPuruz.y;');
+  };
+  return FIGUR_MALZ;
 }
 
 // ---------------------------------------------------------------- small builders
@@ -128,8 +151,13 @@ const YANLAR = [-1, 1];
 
 // ---------------------------------------------------------------- the figure
 
-/** Builds a whole figure from its options record, adds it to the scene and returns its root. */
-export function iskelet(r) {
+/**
+ * Builds a whole figure from its options record, adds it to the scene and returns its root.
+ * `bicim` is how it is drawn: 'deri' one skinned mesh (the game's), 'parca' every part its own
+ * mesh (the reference the skinned look is checked against), 'dugum' the parts merged per node
+ * and material (the older form, kept for comparisons).
+ */
+export function iskelet(r, bicim = 'deri') {
   const kok = new THREE.Group();
   const j = {};
   const M = roller(r);
@@ -153,9 +181,13 @@ export function iskelet(r) {
   else if (yuz) yuzDetay(j, r, M);
 
   kok.traverse((o) => {
-    if (o.isMesh) o.castShadow = true;
+    if (o.isMesh) {
+      o.castShadow = true;
+      o.userData.parcalar = [o.name];
+    }
   });
-  parcalariBirlestir(kok, j);
+  if (bicim === 'dugum') parcalariBirlestir(kok, j);
+  else if (bicim !== 'parca') deriGiydir(kok, j);
   kok.userData = j;
   if (sahne) sahne.add(kok);
   return kok;
@@ -445,6 +477,109 @@ export function parcalariBirlestir(kok, j) {
       g.add(mesh);
     }
   }
+}
+
+// ---------------------------------------------------------------- skinning
+
+// Every pose stays within this sphere about the pelvis (a bat held up reaches about 2 m).
+const KAPSAM = 2.2;
+
+/**
+ * Turns the built figure into one skinned mesh. The bones are the rig's own nodes (joints and
+ * hands), so posing them moves the skin; each part is bound to the node that held it with weight 1.
+ * The head joint, a mesh until now, becomes a bare node carrying the head as a part.
+ */
+export function deriGiydir(kok, j) {
+  const bas = j.bas;
+  const basDugum = new THREE.Group();
+  basDugum.name = 'bas';
+  basDugum.position.copy(bas.position);
+  basDugum.rotation.copy(bas.rotation);
+  basDugum.scale.copy(bas.scale);
+  bas.parent.add(basDugum);
+  bas.parent.remove(bas);
+  bas.position.set(0, 0, 0);
+  bas.rotation.set(0, 0, 0);
+  bas.scale.set(1, 1, 1);
+  basDugum.add(bas);
+  j.bas = basDugum;
+
+  // The rest pose, relative to the root, is the bind pose.
+  kok.updateMatrixWorld(true);
+  const kemikler = [];
+  const parcalar = [];
+  kok.traverse((o) => {
+    if (o === kok) return;
+    if (o.isMesh) parcalar.push(o);
+    else kemikler.push(o);
+  });
+  const sira = new Map(kemikler.map((k, i) => [k, i]));
+  const ters = kok.matrixWorld.clone().invert();
+  const yer = new THREE.Matrix4();
+  const kopyalar = parcalar.map((p) => p.geometry.clone().applyMatrix4(yer.multiplyMatrices(ters, p.matrixWorld)));
+  const geo = geoBirlestir(kopyalar);
+  geo.deleteAttribute('uv');
+
+  const n = geo.attributes.position.count;
+  const kemik = new Uint16Array(n * 4);
+  const agirlik = new Float32Array(n * 4);
+  const renk = new Float32Array(n * 3);
+  const puruz = new Float32Array(n * 2);
+  const isima = new Float32Array(n * 3);
+  const bilgi = [];
+  let v = 0;
+  parcalar.forEach((p, i) => {
+    const adet = kopyalar[i].attributes.position.count;
+    const m = p.material;
+    const b = sira.get(p.parent);
+    const ei = m.emissiveIntensity;
+    for (let k = v; k < v + adet; k++) {
+      kemik[k * 4] = b;
+      agirlik[k * 4] = 1;
+      renk[k * 3] = m.color.r;
+      renk[k * 3 + 1] = m.color.g;
+      renk[k * 3 + 2] = m.color.b;
+      puruz[k * 2] = m.roughness;
+      puruz[k * 2 + 1] = m.metalness;
+      isima[k * 3] = m.emissive.r * ei;
+      isima[k * 3 + 1] = m.emissive.g * ei;
+      isima[k * 3 + 2] = m.emissive.b * ei;
+    }
+    bilgi.push({ ad: p.name, malz: m, dugum: p.parent, ilk: v, adet });
+    v += adet;
+  });
+  geo.setAttribute('skinIndex', new THREE.BufferAttribute(kemik, 4));
+  geo.setAttribute('skinWeight', new THREE.BufferAttribute(agirlik, 4));
+  geo.setAttribute('color', new THREE.BufferAttribute(renk, 3));
+  geo.setAttribute('puruz', new THREE.BufferAttribute(puruz, 2));
+  geo.setAttribute('isima', new THREE.BufferAttribute(isima, 3));
+  geo.boundingSphere = new THREE.Sphere(new THREE.Vector3(0, 0.98, 0), KAPSAM);
+
+  const mesh = new THREE.SkinnedMesh(geo, figurMalz());
+  mesh.name = 'deri';
+  mesh.castShadow = true;
+  mesh.userData.parcalar = bilgi.map((b) => b.ad);
+  mesh.userData.parcaBilgi = bilgi;
+  const bag = kemikler.map((k) => yer.multiplyMatrices(ters, k.matrixWorld).clone().invert());
+  mesh.bind(new THREE.Skeleton(kemikler, bag), new THREE.Matrix4());
+
+  for (const p of parcalar) {
+    p.parent.remove(p);
+    p.geometry.dispose();
+  }
+  for (const k of kopyalar) k.dispose();
+  kok.add(mesh);
+  return mesh;
+}
+
+/** Takes a figure out of the scene and frees its own geometry and bone texture (materials stay cached). */
+export function figurSil(kok) {
+  if (kok.parent) kok.parent.remove(kok);
+  kok.traverse((o) => {
+    if (!o.isMesh || !o.userData.parcalar) return;
+    o.geometry.dispose();
+    if (o.skeleton) o.skeleton.dispose();
+  });
 }
 
 // ---------------------------------------------------------------- hand point

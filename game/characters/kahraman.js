@@ -2,7 +2,7 @@ import * as THREE from 'three';
 import { sahne } from '../shell/sahne.js';
 import { BINALAR } from '../city/yerlesim.js';
 import { KOSTUMLER, KST } from './kostumler.js';
-import { iskelet } from './iskelet.js';
+import { iskelet, figurSil } from './iskelet.js';
 
 // The hero figure, the hero record and the rope line.
 
@@ -62,10 +62,7 @@ export function kahramanYenile() {
   const yeni = kahramanYap(KST.o);
   yeni.position.copy(eski.position);
   yeni.rotation.copy(eski.rotation);
-  if (eski.parent) eski.parent.remove(eski);
-  // Materials are shared through the cache; only the figure's own geometry goes.
-  eski.traverse((o) => {
-    if (o.isMesh) o.geometry.dispose();
-  });
+  // Materials are shared through the cache; only the figure's own geometry and bones go.
+  figurSil(eski);
   K.model = yeni;
 }

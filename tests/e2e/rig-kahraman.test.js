@@ -15,8 +15,16 @@ after(async () => {
 function kahramanDurumu() {
   const z = window.__zirpa;
   const figurler = z.sahne.children.filter((o) => o.userData && o.userData.sagDirsek);
+  // The colours drawn: the skin carries them per vertex.
   const renkler = new Set();
-  z.K.model.traverse((o) => o.isMesh && renkler.add(o.material.color.getHex()));
+  z.K.model.traverse((o) => {
+    if (!o.isMesh) return;
+    const c = o.geometry.attributes.color;
+    if (!c) return renkler.add(o.material.color.getHex());
+    for (let i = 0; i < c.count; i++) {
+      renkler.add((Math.round(c.getX(i) * 255) << 16) | (Math.round(c.getY(i) * 255) << 8) | Math.round(c.getZ(i) * 255));
+    }
+  });
   const ip = z.sahne.children.find((o) => o.isLine && o.material.color.getHex() === 0xe8f3f5);
   const r = z.K.model.userData.sagOmuz.rotation;
   return {

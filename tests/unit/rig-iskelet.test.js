@@ -1,8 +1,8 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import * as THREE from 'three';
-import { iskelet, malz, geoBirlestir, parcalariBirlestir, EKLEMLER } from '../../game/characters/iskelet.js';
-import { poz } from '../../game/characters/poz.js';
+import { iskelet, malz, geoBirlestir, parcalariBirlestir, EKLEMLER, figurMalz, figurSil } from '../../game/characters/iskelet.js';
+import { poz, kosuPozu, durusPozu } from '../../game/characters/poz.js';
 import { KOSTUMLER } from '../../game/characters/kostumler.js';
 import { kahramanYap } from '../../game/characters/kahraman.js';
 
@@ -25,14 +25,21 @@ const HERO = KOSTUMLER[0].o;
 const YUZ = ['gozAk', 'gozBebek', 'kas', 'burun', 'agiz'];
 const KASK = ['kask', 'vizor', 'lens'];
 
-/** Every part of a figure by name, merged meshes counted by what they were made of. */
-function parcalar(kok) {
-  const adlar = [];
+/**
+ * Every part of a figure, in any form: its name, its cached material and the node it hangs on.
+ * A skinned or merged mesh lists what it was made of; a plain part is its own mesh.
+ */
+function parcaListesi(kok) {
+  const l = [];
   kok.traverse((o) => {
-    if (o.isMesh) adlar.push(...(o.userData.parcalar || [o.name]));
+    if (!o.isMesh) return;
+    if (o.userData.parcaBilgi) l.push(...o.userData.parcaBilgi);
+    else for (const ad of o.userData.parcalar || [o.name]) l.push({ ad, malz: o.material, dugum: o.parent });
   });
-  return adlar;
+  return l;
 }
+
+const parcalar = (kok) => parcaListesi(kok).map((p) => p.ad);
 
 function meshler(kok) {
   const l = [];
@@ -41,11 +48,17 @@ function meshler(kok) {
 }
 
 function malzemeler(kok) {
-  return new Set(meshler(kok).map((m) => m.material));
+  return new Set(parcaListesi(kok).map((p) => p.malz));
 }
 
-function parcaMalzemesi(kok, ad) {
-  return meshler(kok).find((m) => (m.userData.parcalar || [m.name]).includes(ad)).material;
+function icinde(ata, o) {
+  for (; o; o = o.parent) if (o === ata) return true;
+  return false;
+}
+
+/** The cached material of part `ad`, the first one found on node `dugum` or below it. */
+function parcaMalzemesi(kok, ad, dugum = kok) {
+  return parcaListesi(kok).find((p) => p.ad === ad && icinde(dugum, p.dugum)).malz;
 }
 
 test('face figures get a face and no helmet; heroes a helmet and no face', () => {
@@ -90,18 +103,23 @@ test('the gun light glows in the lens colour, and is plain white without lenses'
 test('bat and gun both sit on the right arm, and a figure may carry both', () => {
   const kok = iskelet({ ...NORMAL, tabanca: true });
   const j = kok.userData;
-  const altinda = (dugum, ad) => parcalar(dugum).includes(ad);
+  const altinda = (dugum, ad) => parcaListesi(kok).some((p) => p.ad === ad && icinde(dugum, p.dugum));
   assert.ok(altinda(j.sagDirsek, 'sopa') && altinda(j.sagDirsek, 'silah'));
   assert.ok(!altinda(j.solDirsek, 'sopa') && !altinda(j.solDirsek, 'silah'));
   // The gun forearm takes the armour material (the second colour without armour).
-  assert.equal(parcaMalzemesi(j.sagDirsek, 'onKol'), malz(NORMAL.ikinci, { r: 0.3, m: 0.35 }));
-  assert.equal(parcaMalzemesi(j.solDirsek, 'onKol'), malz(NORMAL.ceket, { r: 0.75, m: 0.08 }));
+  assert.equal(parcaMalzemesi(kok, 'onKol', j.sagDirsek), malz(NORMAL.ikinci, { r: 0.3, m: 0.35 }));
+  assert.equal(parcaMalzemesi(kok, 'onKol', j.solDirsek), malz(NORMAL.ceket, { r: 0.75, m: 0.08 }));
 });
 
 test('figures with the same options share every material', () => {
-  const a = malzemeler(iskelet(HERO));
-  const b = malzemeler(iskelet({ ...HERO }));
-  assert.deepEqual(b, a);
+  const ilk = iskelet(HERO);
+  const ikinci = iskelet({ ...HERO });
+  const a = malzemeler(ilk);
+  const b = malzemeler(ikinci);
+  assert.equal(b.size, a.size);
+  for (const m of b) assert.ok(a.has(m), 'the same cached object, not a copy');
+  // What is drawn is shared too: every figure draws with the one figure material.
+  for (const m of [...meshler(ilk), ...meshler(ikinci), ...meshler(iskelet(AGIR))]) assert.equal(m.material, figurMalz());
   // Two gang looks share what they have in common (the face), not their own suits.
   const n = malzemeler(iskelet(NORMAL));
   const g = malzemeler(iskelet(AGIR));
@@ -112,47 +130,129 @@ test('figures with the same options share every material', () => {
   assert.notEqual(malz(0x123456), malz(0x123456, { r: 0.5 }));
 });
 
-test('merging keeps the joint map and the rest heights, and halves the hero', () => {
-  for (const k of KOSTUMLER) {
-    const kok = kahramanYap(k.o);
-    assert.equal(kok.rotation.order, 'YXZ');
+const EBEVEYN = {
+  govde: 'kalca', boyun: 'govde', bas: 'boyun', solOmuz: 'govde', sagOmuz: 'govde',
+  solDirsek: 'solOmuz', sagDirsek: 'sagOmuz', solKalca: 'kalca', sagKalca: 'kalca',
+  solDiz: 'solKalca', sagDiz: 'sagKalca',
+};
+
+// A figure used to be about 50 meshes after merging per node and material (51 for the first
+// costume); it is now one skinned mesh whose bones are the rig's own nodes.
+test('a figure is one skinned mesh over the joint map, with the rest heights', () => {
+  const durumlar = [
+    ...KOSTUMLER.map((k) => ({ ad: k.ad, kok: kahramanYap(k.o), kahraman: true })),
+    ...[AGIR, NISANCI, NORMAL].map((o, i) => ({ ad: `gang ${i}`, kok: iskelet(o), kahraman: false })),
+  ];
+  for (const { ad, kok, kahraman } of durumlar) {
+    if (kahraman) assert.equal(kok.rotation.order, 'YXZ');
     const j = kok.userData;
     assert.deepEqual(Object.keys(j).sort(), [...EKLEMLER].sort());
-    // Every joint is still in the tree, under the parent the rig gives it.
-    const ebeveyn = {
-      govde: 'kalca', boyun: 'govde', bas: 'boyun', solOmuz: 'govde', sagOmuz: 'govde',
-      solDirsek: 'solOmuz', sagDirsek: 'sagOmuz', solKalca: 'kalca', sagKalca: 'kalca',
-      solDiz: 'solKalca', sagDiz: 'sagKalca',
-    };
+    // Every joint is still in the tree, under the parent the rig gives it, at its rest offset.
     assert.equal(j.kalca.parent, kok);
-    for (const [ad, ust] of Object.entries(ebeveyn)) assert.equal(j[ad].parent, j[ust], ad);
-    assert.ok(j.bas.isMesh && j.bas.children.length === 0, 'the head is a mesh joint, never merged');
+    for (const [e, ust] of Object.entries(EBEVEYN)) assert.equal(j[e].parent, j[ust], e);
+    assert.deepEqual(j.bas.position.toArray(), [0, 0.2, 0.01]);
+    assert.deepEqual(j.bas.scale.toArray(), [0.9, 1.1, 1]);
+    assert.equal(j.bas.children.length, 0, 'the head is drawn by the skin, bound to its joint');
 
-    const once = parcalar(kok).length;
-    const sonra = meshler(kok).length;
-    assert.ok(once >= 95 && once <= 105, `${k.ad}: ${once} parts`);
-    assert.ok(sonra / once > 0.4 && sonra / once < 0.6, `${k.ad}: ${once} parts became ${sonra} meshes`);
-    for (const m of meshler(kok)) {
-      assert.ok(m.castShadow && !m.receiveShadow);
-      if (m.userData.parcalar) assert.ok(m.geometry.index.array instanceof Uint32Array);
-    }
+    const [deri, ...fazla] = meshler(kok);
+    assert.equal(fazla.length, 0, `${ad}: one mesh`);
+    assert.ok(deri.isSkinnedMesh && deri.material.skinning && deri.castShadow && !deri.receiveShadow);
+    assert.equal(deri.parent, kok);
+    const kemikler = deri.skeleton.bones;
+    for (const e of EKLEMLER) assert.ok(kemikler.includes(j[e]), `${ad}: ${e} is a bone`);
+    assert.equal(kemikler.length, EKLEMLER.length + 2, 'and the two hands');
+    const n = parcalar(kok).length;
+    if (kahraman) assert.ok(n >= 95 && n <= 105, `${ad}: ${n} parts`);
+    // Rigid binding: one bone per vertex at full weight.
+    const w = deri.geometry.attributes.skinWeight;
+    for (let i = 0; i < w.count; i++) assert.ok(w.getX(i) === 1 && w.getY(i) + w.getZ(i) + w.getW(i) === 0);
 
     kok.updateMatrixWorld(true);
     const kutu = new THREE.Box3().setFromObject(kok);
-    assert.ok(Math.abs(kutu.min.y - 0.01) < 0.002, `${k.ad}: soles at ${kutu.min.y}`);
-    assert.ok(kutu.max.y > 2.15 && kutu.max.y < 2.26, `${k.ad}: top at ${kutu.max.y}`);
+    assert.ok(Math.abs(kutu.min.y - 0.01) < 0.002, `${ad}: soles at ${kutu.min.y}`);
+    assert.ok(kutu.max.y > 2.1 && kutu.max.y < 2.26, `${ad}: top at ${kutu.max.y}`);
   }
 });
 
-test('posing a merged figure moves its merged parts with the joints', () => {
+// The swinging pose of the figure update, with the body leaning into the swing.
+const SALINMA = {
+  sagOmuz: { x: -2.95, z: -0.15 }, sagDirsek: { x: -0.1 }, solOmuz: { x: -0.4, z: 0.9 }, solDirsek: { x: -0.7 },
+  solKalca: { x: -0.7 }, sagKalca: { x: 0.25 }, solDiz: { x: 1.1 }, sagDiz: { x: 0.35 }, govde: { x: 0.15, y: 0 },
+  kalca: { z: 0 }, boyun: { x: -0.2 },
+};
+
+test('the skin matches the part-by-part figure vertex for vertex, at rest and posed', () => {
+  const poses = [
+    { ad: 'rest', h: {}, kok: () => {} },
+    { ad: 'running', h: kosuPozu(1.1, 1, 0.25), kok: (k) => k.rotation.set(0, 0.7, 0) },
+    { ad: 'swinging', h: SALINMA, kok: (k) => k.rotation.set(0.55, -2, 0) },
+    // A toppled heavy: scaled by its record and laid flat by turning the root.
+    { ad: 'toppled', h: { bas: { y: 0.5 }, ...durusPozu(0.3) }, kok: (k) => (k.rotation.set(-Math.PI / 2, 1, 0), k.scale.setScalar(1.3)) },
+  ];
+  const gorunumler = [...KOSTUMLER.map((k) => k.o), AGIR, NISANCI, { ...NORMAL, tabanca: true }];
+  const a = new THREE.Vector3();
+  const b = new THREE.Vector3();
+  for (const o of gorunumler) {
+    for (const p of poses) {
+      const deri = iskelet(o);
+      const ref = iskelet(o, 'parca');
+      for (const kok of [deri, ref]) {
+        poz(kok, p.h, 1);
+        p.kok(kok);
+        kok.position.set(3, 1, -2);
+        kok.updateMatrixWorld(true);
+      }
+      const mesh = meshler(deri)[0];
+      const bilgi = mesh.userData.parcaBilgi;
+      // Parts keep their build order, so same-named parts pair up in turn.
+      const kalan = meshler(ref);
+      assert.equal(bilgi.length, kalan.length);
+      const ga = mesh.geometry.attributes;
+      let enBuyuk = 0;
+      for (const parca of bilgi) {
+        const i = kalan.findIndex((m) => m.name === parca.ad);
+        const [m] = kalan.splice(i, 1);
+        assert.equal(m.material, parca.malz, parca.ad);
+        assert.equal(m.geometry.attributes.position.count, parca.adet, parca.ad);
+        const sahip = m === ref.userData.bas ? deri.userData.bas : deri.getObjectByName(m.parent.name);
+        assert.equal(parca.dugum, sahip, `${parca.ad} rides on ${m.parent.name}`);
+        const mm = m.material;
+        for (let k = 0; k < parca.adet; k++) {
+          const v = parca.ilk + k;
+          assert.equal(mesh.skeleton.bones[ga.skinIndex.getX(v)], sahip);
+          a.fromBufferAttribute(m.geometry.attributes.position, k).applyMatrix4(m.matrixWorld);
+          mesh.boneTransform(v, b).applyMatrix4(mesh.matrixWorld);
+          enBuyuk = Math.max(enBuyuk, a.distanceTo(b));
+        }
+        const v = parca.ilk;
+        assert.deepEqual([ga.color.getX(v), ga.color.getY(v), ga.color.getZ(v)], [mm.color.r, mm.color.g, mm.color.b].map(Math.fround));
+        assert.deepEqual([ga.puruz.getX(v), ga.puruz.getY(v)], [mm.roughness, mm.metalness].map(Math.fround));
+        const e = mm.emissive.clone().multiplyScalar(mm.emissiveIntensity);
+        assert.deepEqual([ga.isima.getX(v), ga.isima.getY(v), ga.isima.getZ(v)], [e.r, e.g, e.b].map(Math.fround));
+      }
+      assert.ok(enBuyuk < 1e-5, `${p.ad}: a vertex is ${enBuyuk} m off`);
+      // Whatever the pose, the culling sphere holds the whole figure.
+      const kure = mesh.geometry.boundingSphere.clone().applyMatrix4(mesh.matrixWorld);
+      ref.traverse((m) => m.isMesh && assert.ok(kure.containsPoint(new THREE.Box3().setFromObject(m).getCenter(a))));
+    }
+  }
+});
+
+test('figurSil takes the figure out and frees its geometry and bones, never the shared materials', () => {
+  const sahne = new THREE.Scene();
   const kok = iskelet(HERO);
-  const bot = meshler(kok.userData.sagDiz).find((m) => m.userData.parcalar && m.userData.parcalar.includes('bot'));
-  const yer = () => new THREE.Box3().setFromObject(bot).getCenter(new THREE.Vector3());
-  kok.updateMatrixWorld(true);
-  const once = yer();
-  poz(kok, { sagKalca: { x: -1.2 }, sagDiz: { x: 0 } }, 1);
-  kok.updateMatrixWorld(true);
-  assert.ok(yer().z > once.z + 0.5 && yer().y > once.y + 0.3, 'the kicked leg carries its boot forward and up');
+  sahne.add(kok);
+  const mesh = meshler(kok)[0];
+  const koza = new THREE.Mesh(new THREE.SphereGeometry(0.55, 12, 10), malz(0xeef6f7, { r: 0.9 }));
+  kok.add(koza);
+  const olaylar = [];
+  mesh.geometry.addEventListener('dispose', () => olaylar.push('deri'));
+  koza.geometry.addEventListener('dispose', () => olaylar.push('koza'));
+  figurMalz().addEventListener('dispose', () => olaylar.push('malzeme'));
+  mesh.skeleton.boneTexture = { dispose: () => olaylar.push('kemik') };
+  figurSil(kok);
+  assert.equal(kok.parent, null);
+  assert.deepEqual(olaylar.sort(), ['deri', 'kemik'], 'what others hang on the figure stays theirs');
 });
 
 test('geoBirlestir concatenates indexed and plain sources with shifted 32-bit indices', () => {
