@@ -28,7 +28,7 @@ import { gorevGuncelle, gorevBasla } from '../missions/gorev.js';
 import { miniGuncelle } from '../missions/mini.js';
 import { soygunGuncelle } from '../interiors/soygun.js';
 import { etkilesimGuncelle } from '../interiors/etkilesim.js';
-import { netGuncelle } from '../online/net.js';
+import { NET, netGuncelle } from '../online/net.js';
 
 // The frame loop, the start of a game, pause and resume, the catch-up after a
 // hidden page, and the one-way quality ladder.
@@ -103,7 +103,7 @@ export function oyunGuncelle(dt) {
   gucYenile(dt);
   canYenile(dt);
   sesOrtamGuncelle(dt);
-  miniGuncelle(dt, hedef);
+  miniGuncelle(dt, hedef, NET.digerleri.values());
 }
 
 /** Idle view: one radian every 9 s around the city centre. */
