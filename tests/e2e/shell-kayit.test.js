@@ -86,6 +86,8 @@ test('a save made inside a building resumes on the street outside its door; hidi
 });
 
 test('refused storage: P says so and the game goes on; a corrupt record leaves the start screen alone', async () => {
+  // Back from the hidden page, the game waits on the pause overlay.
+  await sayfa.click('#durdu .durdu-baslik');
   await sayfa.evaluate(() => {
     Storage.prototype.setItem = () => {
       throw new DOMException('full', 'QuotaExceededError');
