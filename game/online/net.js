@@ -155,11 +155,12 @@ export function netGuncelle(dt) {
 
 // ---------------------------------------------------------------- keys and start-up
 
-const MESAJ_TUSU = { Digit5: 1, Digit6: 2, Digit7: 3, Digit8: 4, Numpad5: 1, Numpad6: 2, Numpad7: 3, Numpad8: 4 };
+const MESAJ_TUSU = { Digit5: 1, Digit6: 2, Digit7: 3, Digit8: 4 };
 
 function tus(e) {
   if (metinAlani(e.target)) return;
-  if (e.key === 'Tab') {
+  // Before the start Tab keeps moving the focus through the start screen.
+  if (e.key === 'Tab' && basladi) {
     e.preventDefault();
     if (e.repeat) return;
     if (listeAcik()) listeKapat();
