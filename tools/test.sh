@@ -19,6 +19,13 @@ cmake --build build/cmake-asan -j2
 # The Windows programs run under Wine above; the fuzz target is sanitized in both builds.
 ctest --test-dir build/cmake-asan --output-on-failure -j2 -E 'launcher_wine|launcher_exe|fuzz'
 
+echo "== server tests under ThreadSanitizer"
+# Asio recycles handler memory behind fences the sanitizer does not model (-Wno-tsan); any race fails.
+cmake -S . -B build/cmake-tsan -DCMAKE_BUILD_TYPE=Debug -DZIRPA_WARNINGS_AS_ERRORS=ON \
+  "-DCMAKE_CXX_FLAGS=-fsanitize=thread -O1 -Wno-tsan" -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread >/dev/null
+cmake --build build/cmake-tsan -j2 --target zirpa_sunucu_test zirpa_sunucu_http_test zirpa_sunucu_paralel_test
+TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/cmake-tsan --output-on-failure -j2 -R '^sunucu[.]' -E fuzz
+
 echo "== unit tests"
 node --test tests/unit/*.test.js
 

@@ -1,7 +1,8 @@
-// Fuzz target for the request handler. The first bytes pick the operation, the clock step and the
-// peer; the rest is the body. "@I", "@G" and "@K" in the body become the id, secret and code of a
-// session that joined earlier, so the fuzzer reaches the authenticated paths. Every reply must be a
-// JSON object with a known status; a server fault (500) or a sanitizer report ends the run.
+// Fuzz target for the request handler. The first bytes pick the operation (from the server's own
+// table), the clock step and the peer; the rest is the body. "@I", "@G" and "@K" in the body become
+// the id, secret and code of a session that joined earlier, so the fuzzer reaches the authenticated
+// paths. Every reply must be a JSON object with a known status; a server fault (500) or a sanitizer
+// report ends the run.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -44,14 +45,12 @@ void degistir(std::string& metin, const char* ne, const std::string& ile) {
     metin.replace(i, 2, ile);
 }
 
-constexpr const char* ISLEMLER[] = {"katil", "durum", "ayril", "ara", "istek", "yanit", "git", "sohbet"};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* veri, std::size_t boyut) {
   if (boyut < 4) return 0;
   Durum& d = durum();
-  const std::string islem = ISLEMLER[veri[0] % 8];
+  const Islem& islem = ISLEMLER[veri[0] % ISLEMLER.size()];
   d.saat += static_cast<Ms>(veri[1]) * 100;
   const std::string adres = "10.0.0." + std::to_string(veri[2] % 4);
   std::string govde(reinterpret_cast<const char*>(veri + 4), boyut - 4);
@@ -62,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* veri, std::size_t boyu
     degistir(govde, "@K", d.kodlar[i]);
   }
 
-  const Yanit y = yanitla(d.sunucu, islem, govde, adres, d.saat);
+  const Yanit y = yanitla(d.sunucu, islem.ad, govde, adres, d.saat);
   static const int BILINEN[] = {200, 400, 403, 404, 409, 413, 429, 503};
   bool bilinen = false;
   for (const int b : BILINEN) bilinen |= y.durum == b;
@@ -75,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* veri, std::size_t boyu
     std::fprintf(stderr, "reply is not a JSON object: %s\n", y.govde.c_str());
     std::abort();
   }
-  if (islem == "katil" && y.durum == 200) {
+  if (!islem.oturumla && y.durum == 200) {
     const auto g = nlohmann::json::parse(govde);
     d.idler.push_back(j.at("id").get<std::string>());
     d.gizliler.push_back(j.at("gizli").get<std::string>());

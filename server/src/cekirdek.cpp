@@ -251,75 +251,138 @@ Oturum* dogrula(Sunucu& s, const json& j, Ms simdi, Yanit& red) {
   return &it->second;
 }
 
-Yanit katil(Sunucu& s, const json& j, std::string_view adres, Ms simdi) {
+// What the server keeps about the caller's code; every session's code has one.
+Kisi& kisiAl(Sunucu& s, const Oturum& o) { return s.kisiler.at(o.kod); }
+
+// ---- join, step by step
+
+struct KatilIstegi {
+  std::string kod, anahtar, ad;
+  int kostum = 0;
+  std::vector<std::string> liste;  // valid friend codes, without duplicates and the own code
+};
+
+bool katilimOku(const Sunucu& s, const json& j, KatilIstegi& k, Yanit& red) {
   const auto* kod = metinAl(j, "kod");
   const auto* anahtar = metinAl(j, "anahtar");
-  if (!kod || !anahtar || !kodGecerli(*kod) || !anahtarGecerli(*anahtar)) return hata(400, hatalar::KIMLIK);
-
-  std::string ad;
-  if (const auto it = j.find("ad"); it != j.end()) {
-    if (!it->is_string()) return hata(400, hatalar::BOZUK);
-    ad = adTemizle(it->get_ref<const std::string&>());
+  if (!kod || !anahtar || !kodGecerli(*kod) || !anahtarGecerli(*anahtar)) {
+    red = hata(400, hatalar::KIMLIK);
+    return false;
   }
-  if (ad.empty()) ad = VARSAYILAN_AD;
+  k.kod = *kod;
+  k.anahtar = *anahtar;
+  if (const auto it = j.find("ad"); it != j.end()) {
+    if (!it->is_string()) {
+      red = hata(400, hatalar::BOZUK);
+      return false;
+    }
+    k.ad = adTemizle(it->get_ref<const std::string&>());
+  }
+  if (k.ad.empty()) k.ad = VARSAYILAN_AD;
 
   std::int64_t kostum = 0;
-  if (!secmeliTamsayi(j, "k", 0, AZAMI_KOSTUM, kostum)) return hata(400, hatalar::BOZUK);
+  if (!secmeliTamsayi(j, "k", 0, AZAMI_KOSTUM, kostum)) {
+    red = hata(400, hatalar::BOZUK);
+    return false;
+  }
+  k.kostum = static_cast<int>(kostum);
 
-  std::vector<std::string> liste;
   if (const auto it = j.find("ark"); it != j.end() && !it->is_null()) {
-    if (!it->is_array()) return hata(400, hatalar::BOZUK);
-    if (it->size() > s.ayar.azamiArkKodu) return hata(400, hatalar::ARK_COK);
+    if (!it->is_array()) {
+      red = hata(400, hatalar::BOZUK);
+      return false;
+    }
+    if (it->size() > s.ayar.azamiArkKodu) {
+      red = hata(400, hatalar::ARK_COK);
+      return false;
+    }
     for (const auto& e : *it) {
       if (!e.is_string()) continue;
       const auto& c = e.get_ref<const std::string&>();
-      if (kodGecerli(c) && c != *kod && std::find(liste.begin(), liste.end(), c) == liste.end())
-        liste.push_back(c);
+      if (kodGecerli(c) && c != k.kod && std::find(k.liste.begin(), k.liste.end(), c) == k.liste.end())
+        k.liste.push_back(c);
     }
   }
+  return true;
+}
 
+// The address's join bucket and the player limit.
+bool girisSerbest(Sunucu& s, std::string_view adres, Ms simdi, Yanit& red) {
   auto& kova =
       s.katilKovalari.try_emplace(std::string(adres), Kova{s.ayar.katilPatlama, simdi}).first->second;
-  if (!kovaAl(kova, s.ayar.katilDakika / 60.0, s.ayar.katilPatlama, simdi))
-    return hata(429, hatalar::COK_GIRIS);
-  if (s.oturumlar.size() >= s.ayar.azamiOyuncu) return hata(503, hatalar::DOLU);
-
-  const auto ozet = sha256(*anahtar);
-  if (!ozet) return sunucuHatasi(s, "hash failed");
-  switch (kimlikBagla(*s.depo, *kod, *ozet, ad)) {
-    case KimlikSonucu::hata:
-      return depoHatasi(s);
-    case KimlikSonucu::uyusmuyor:
-      return hata(409, hatalar::BASKASI);
-    default:
-      break;
+  if (!kovaAl(kova, s.ayar.katilDakika / 60.0, s.ayar.katilPatlama, simdi)) {
+    red = hata(429, hatalar::COK_GIRIS);
+    return false;
   }
-  if (!listeYaz(*s.depo, *kod, liste)) return depoHatasi(s);
+  if (s.oturumlar.size() >= s.ayar.azamiOyuncu) {
+    red = hata(503, hatalar::DOLU);
+    return false;
+  }
+  return true;
+}
 
-  // What the server knows about this code: kept while it has a session, else read from the file.
-  Kisi kisi;
-  if (const auto it = s.kisiler.find(*kod); it != s.kisiler.end()) {
+// Binds a new code to its key or checks a known one, then stores the friend list.
+bool kimlikKur(Sunucu& s, const KatilIstegi& k, KimlikSonucu& sonuc, Yanit& red) {
+  const auto ozet = sha256(k.anahtar);
+  if (!ozet) {
+    red = sunucuHatasi(s, "hash failed");
+    return false;
+  }
+  sonuc = kimlikBagla(*s.depo, k.kod, *ozet, k.ad);
+  if (sonuc == KimlikSonucu::uyusmuyor) {
+    red = hata(409, hatalar::BASKASI);
+    return false;
+  }
+  if (sonuc == KimlikSonucu::hata || !listeYaz(*s.depo, k.kod, k.liste)) {
+    red = depoHatasi(s);
+    return false;
+  }
+  return true;
+}
+
+// What the server knows about a code: kept while it has a session, else read from the file.
+bool kisiYukle(Sunucu& s, const std::string& kod, Kisi& kisi, Yanit& red) {
+  if (const auto it = s.kisiler.find(kod); it != s.kisiler.end()) {
     kisi = it->second;
-  } else {
-    auto ark = arkadaslar(*s.depo, *kod);
-    auto gelen = gelenIstekler(*s.depo, *kod);
-    if (!ark || !gelen) return depoHatasi(s);
-    kisi.arkadaslar.insert(ark->begin(), ark->end());
-    kisi.gelen = std::move(*gelen);
+    return true;
   }
+  auto ark = arkadaslar(*s.depo, kod);
+  auto gelen = gelenIstekler(*s.depo, kod);
+  if (!ark || !gelen) {
+    red = depoHatasi(s);
+    return false;
+  }
+  kisi.arkadaslar.insert(ark->begin(), ark->end());
+  kisi.gelen = std::move(*gelen);
+  return true;
+}
 
-  // Players who list each other are friends again.
-  for (const auto& c : liste) {
+// Players who list each other are friends again, when both codes were known here before this join
+// and neither was named in a list before it was registered (stored lists hold only such codes).
+bool listedenArkadaslar(Sunucu& s, const KatilIstegi& k, KimlikSonucu sonuc, Kisi& kisi, Yanit& red) {
+  if (sonuc != KimlikSonucu::uyusuyor || k.liste.empty()) return true;
+  const auto olabilir = listedenArkadasOlabilir(*s.depo, k.kod);
+  if (!olabilir) {
+    red = depoHatasi(s);
+    return false;
+  }
+  if (!*olabilir) return true;
+  for (const auto& c : k.liste) {
     if (kisi.arkadaslar.count(c)) continue;
-    const auto karsilikli = listede(*s.depo, c, *kod);
-    if (!karsilikli) return depoHatasi(s);
+    const auto karsilikli = listede(*s.depo, c, k.kod);
+    if (!karsilikli || (*karsilikli && !arkadasYap(*s.depo, k.kod, c))) {
+      red = depoHatasi(s);
+      return false;
+    }
     if (!*karsilikli) continue;
-    if (!arkadasYap(*s.depo, *kod, c)) return depoHatasi(s);
     kisi.arkadaslar.insert(c);
     gelendenSil(kisi.gelen, c);
-    arkadasIsle(s, *kod, c);
+    arkadasIsle(s, k.kod, c);
   }
+  return true;
+}
 
+Yanit oturumAc(Sunucu& s, const KatilIstegi& k, Kisi kisi, std::string_view adres, Ms simdi) {
   auto id = rastgeleHex(16);
   auto gizli = rastgeleHex(16);
   if (!id || !gizli) return sunucuHatasi(s, "random source failed");
@@ -328,21 +391,43 @@ Yanit katil(Sunucu& s, const json& j, std::string_view adres, Ms simdi) {
   Oturum o;
   o.id = *id;
   o.gizli = *gizli;
-  o.kod = *kod;
-  o.ad = ad;
+  o.kod = k.kod;
+  o.ad = k.ad;
   o.adres = std::string(adres);
-  o.k = static_cast<int>(kostum);
+  o.k = k.kostum;
   o.son = o.katilma = simdi;
-  o.sohbet = {s.ayar.sohbetPatlama, simdi};
-  o.istek = {s.ayar.istekDakika, simdi};
   if (s.oturumlar.empty()) s.enErkenSon = simdi;
-  kisi.ad = ad;
+  s.kodKovalari.try_emplace(k.kod, KodKovalari{{s.ayar.sohbetPatlama, simdi}, {s.ayar.istekDakika, simdi}});
+  kisi.ad = k.ad;
   kisi.oturumlar.push_back(o.id);
-  s.kisiler[*kod] = std::move(kisi);
+  s.kisiler.insert_or_assign(k.kod, std::move(kisi));
   s.oturumlar.emplace(o.id, std::move(o));
+  return {200, json{{"id", *id}, {"gizli", *gizli}}.dump()};
+}
 
-  json cevap = {{"id", *id}, {"gizli", *gizli}};
-  return {200, cevap.dump()};
+}  // namespace
+
+struct IslemBaglami {
+  Sunucu& s;
+  const json& j;
+  std::string_view adres;
+  Ms simdi;
+  Oturum* o;  // the checked session, for operations that need one
+};
+
+namespace {
+
+Yanit katil(IslemBaglami& b) {
+  Sunucu& s = b.s;
+  Yanit red;
+  KatilIstegi k;
+  KimlikSonucu sonuc{};
+  Kisi kisi;
+  if (!katilimOku(s, b.j, k, red) || !girisSerbest(s, b.adres, b.simdi, red) ||
+      !kimlikKur(s, k, sonuc, red) || !kisiYukle(s, k.kod, kisi, red) ||
+      !listedenArkadaslar(s, k, sonuc, kisi, red))
+    return red;
+  return oturumAc(s, k, std::move(kisi), b.adres, b.simdi);
 }
 
 void diziEkle(std::string& cikti, const char* ad, const std::vector<std::string>& kayitlar) {
@@ -367,11 +452,10 @@ std::string kuyrukBosalt(std::deque<std::string>& kuyruk) {
   return cikti;
 }
 
-Yanit durum(Sunucu& s, const json& j, Ms simdi) {
-  Yanit red;
-  Oturum* o = dogrula(s, j, simdi, red);
-  if (!o) return red;
-  if (const auto it = j.find("s"); it != j.end() && !it->is_null()) {
+Yanit durum(IslemBaglami& b) {
+  Sunucu& s = b.s;
+  Oturum* o = b.o;
+  if (const auto it = b.j.find("s"); it != b.j.end() && !it->is_null()) {
     Hal h;
     if (!halCoz(*it, h)) return hata(400, hatalar::DURUM);
     o->hal = h;
@@ -398,8 +482,8 @@ Yanit durum(Sunucu& s, const json& j, Ms simdi) {
     const double dx = k.p[0] - merkez[0], dy = k.p[1] - merkez[1], dz = k.p[2] - merkez[2];
     adaylar.push_back({dx * dx + dy * dy + dz * dz, k.oturum});
   }
-  const auto once = [](const Aday& a, const Aday& b) {
-    return a.uzaklik != b.uzaklik ? a.uzaklik < b.uzaklik : a.oturum->id < b.oturum->id;
+  const auto once = [](const Aday& a, const Aday& c) {
+    return a.uzaklik != c.uzaklik ? a.uzaklik < c.uzaklik : a.oturum->id < c.oturum->id;
   };
   if (adaylar.size() > s.ayar.enYakin) {
     std::nth_element(adaylar.begin(), adaylar.begin() + static_cast<std::ptrdiff_t>(s.ayar.enYakin),
@@ -418,7 +502,7 @@ Yanit durum(Sunucu& s, const json& j, Ms simdi) {
   cikti += "],\"n\":";
   cikti += std::to_string(s.oturumlar.size());
 
-  Kisi& ben = s.kisiler[o->kod];
+  const Kisi& ben = kisiAl(s, *o);
   std::vector<std::string> ark, gelen;
   for (const auto& kod : ben.arkadaslar) {
     const auto k = s.kisiler.find(kod);
@@ -435,19 +519,14 @@ Yanit durum(Sunucu& s, const json& j, Ms simdi) {
   return {200, std::move(cikti)};
 }
 
-Yanit ayril(Sunucu& s, const json& j, Ms simdi) {
-  Yanit red;
-  Oturum* o = dogrula(s, j, simdi, red);
-  if (!o) return red;
-  oturumSil(s, s.oturumlar.find(o->id));
+Yanit ayril(IslemBaglami& b) {
+  oturumSil(b.s, b.s.oturumlar.find(b.o->id));
   return bos();
 }
 
-Yanit ara(Sunucu& s, const json& j, Ms simdi) {
-  Yanit red;
-  Oturum* o = dogrula(s, j, simdi, red);
-  if (!o) return red;
-  const auto* ham = metinAl(j, "q");
+Yanit ara(IslemBaglami& b) {
+  const Sunucu& s = b.s;
+  const auto* ham = metinAl(b.j, "q");
   if (!ham) return hata(400, hatalar::BOZUK);
   const std::string_view q = kirp(*ham);
   const std::size_t uzunluk = karakterSayisi(q);
@@ -466,19 +545,19 @@ Yanit ara(Sunucu& s, const json& j, Ms simdi) {
   };
   std::vector<Bulunan> bulunan;
   for (const auto& [k, kisi] : s.kisiler) {
-    if (k == o->kod) continue;
+    if (k == b.o->kod) continue;
     const bool tamKod = k == kod;
     if (tamKod || turkceKucuk(kisi.ad).find(parca) != std::string::npos)
       bulunan.push_back({tamKod, &kisi.ad, &k});
   }
-  std::sort(bulunan.begin(), bulunan.end(), [](const Bulunan& a, const Bulunan& b) {
-    if (a.tamKod != b.tamKod) return a.tamKod;
-    if (*a.ad != *b.ad) return *a.ad < *b.ad;
-    return *a.kod < *b.kod;
+  std::sort(bulunan.begin(), bulunan.end(), [](const Bulunan& x, const Bulunan& y) {
+    if (x.tamKod != y.tamKod) return x.tamKod;
+    if (*x.ad != *y.ad) return *x.ad < *y.ad;
+    return *x.kod < *y.kod;
   });
   if (bulunan.size() > s.ayar.azamiArama) bulunan.resize(s.ayar.azamiArama);
   json sonuc = json::array();
-  for (const auto& b : bulunan) sonuc.push_back({{"ad", *b.ad}, {"kod", *b.kod}});
+  for (const auto& e : bulunan) sonuc.push_back({{"ad", *e.ad}, {"kod", *e.kod}});
   return {200, json{{"sonuc", std::move(sonuc)}}.dump()};
 }
 
@@ -496,22 +575,24 @@ std::string hedefKod(const json& j, Yanit& red) {
   return *kod;
 }
 
-Yanit istek(Sunucu& s, const json& j, Ms simdi) {
+KodKovalari& kovalar(Sunucu& s, const Oturum& o) { return s.kodKovalari.at(o.kod); }
+
+Yanit istek(IslemBaglami& b) {
+  Sunucu& s = b.s;
+  const Oturum& o = *b.o;
   Yanit red;
-  Oturum* o = dogrula(s, j, simdi, red);
-  if (!o) return red;
-  const std::string kod = hedefKod(j, red);
+  const std::string kod = hedefKod(b.j, red);
   if (kod.empty()) return red;
-  if (kod == o->kod) return hata(200, hatalar::KENDIN);
-  Kisi& ben = s.kisiler[o->kod];
+  if (kod == o.kod) return hata(200, hatalar::KENDIN);
+  const Kisi& ben = kisiAl(s, o);
   if (ben.arkadaslar.count(kod)) return {200, R"({"zaten":true})"};
-  if (!kovaAl(o->istek, s.ayar.istekDakika / 60.0, s.ayar.istekDakika, simdi))
+  if (!kovaAl(kovalar(s, o).istek, s.ayar.istekDakika / 60.0, s.ayar.istekDakika, b.simdi))
     return hata(429, hatalar::COK_ISTEK);
 
   const auto var = kimlikVar(*s.depo, kod);
   if (!var) return depoHatasi(s);
   if (!*var) return hata(200, hatalar::KOD_YOK);
-  const auto ters = istekVar(*s.depo, kod, o->kod);
+  const auto ters = istekVar(*s.depo, kod, o.kod);
   if (!ters) return depoHatasi(s);
 
   if (*ters) {
@@ -520,41 +601,41 @@ Yanit istek(Sunucu& s, const json& j, Ms simdi) {
     for (const auto& g : ben.gelen)
       if (g.kod == kod) onunAdi = g.ad;
     if (const auto k = s.kisiler.find(kod); k != s.kisiler.end()) onunAdi = k->second.ad;
-    if (!arkadasYap(*s.depo, o->kod, kod)) return depoHatasi(s);
-    arkadasIsle(s, o->kod, kod);
-    kodaGonder(s, kod, &Oturum::kabul, kodAdYaz(o->kod, o->ad));
-    kodaGonder(s, o->kod, &Oturum::kabul, kodAdYaz(kod, onunAdi));
+    if (!arkadasYap(*s.depo, o.kod, kod)) return depoHatasi(s);
+    arkadasIsle(s, o.kod, kod);
+    kodaGonder(s, kod, &Oturum::kabul, kodAdYaz(o.kod, o.ad));
+    kodaGonder(s, o.kod, &Oturum::kabul, kodAdYaz(kod, onunAdi));
     return bos();
   }
 
-  const auto zatenIstendi = istekVar(*s.depo, o->kod, kod);
+  const auto zatenIstendi = istekVar(*s.depo, o.kod, kod);
   if (!zatenIstendi) return depoHatasi(s);
   if (*zatenIstendi) return bos();
-  if (!istekEkle(*s.depo, o->kod, kod)) return depoHatasi(s);
-  if (const auto k = s.kisiler.find(kod); k != s.kisiler.end()) k->second.gelen.push_back({o->kod, o->ad});
+  if (!istekEkle(*s.depo, o.kod, kod)) return depoHatasi(s);
+  if (const auto k = s.kisiler.find(kod); k != s.kisiler.end()) k->second.gelen.push_back({o.kod, o.ad});
   return bos();
 }
 
-Yanit yanit(Sunucu& s, const json& j, Ms simdi) {
+Yanit yanit(IslemBaglami& b) {
+  Sunucu& s = b.s;
+  const Oturum& o = *b.o;
+  const auto kabulAlani = b.j.find("kabul");
+  if (kabulAlani == b.j.end() || !kabulAlani->is_boolean()) return hata(400, hatalar::BOZUK);
   Yanit red;
-  Oturum* o = dogrula(s, j, simdi, red);
-  if (!o) return red;
-  const auto kabulAlani = j.find("kabul");
-  if (kabulAlani == j.end() || !kabulAlani->is_boolean()) return hata(400, hatalar::BOZUK);
-  const std::string kod = hedefKod(j, red);
+  const std::string kod = hedefKod(b.j, red);
   if (kod.empty()) return red;
-  Kisi& ben = s.kisiler[o->kod];
+  Kisi& ben = kisiAl(s, o);
 
-  const auto var = istekVar(*s.depo, kod, o->kod);
+  const auto var = istekVar(*s.depo, kod, o.kod);
   if (!var) return depoHatasi(s);
   if (!*var) return ben.arkadaslar.count(kod) ? bos() : hata(200, hatalar::BEKLEYEN_YOK);
 
   if (kabulAlani->get<bool>()) {
-    if (!arkadasYap(*s.depo, o->kod, kod)) return depoHatasi(s);
-    arkadasIsle(s, o->kod, kod);
-    kodaGonder(s, kod, &Oturum::kabul, kodAdYaz(o->kod, o->ad));
+    if (!arkadasYap(*s.depo, o.kod, kod)) return depoHatasi(s);
+    arkadasIsle(s, o.kod, kod);
+    kodaGonder(s, kod, &Oturum::kabul, kodAdYaz(o.kod, o.ad));
   } else {
-    if (!istekSil(*s.depo, kod, o->kod)) return depoHatasi(s);
+    if (!istekSil(*s.depo, kod, o.kod)) return depoHatasi(s);
     gelendenSil(ben.gelen, kod);
   }
   return bos();
@@ -562,7 +643,7 @@ Yanit yanit(Sunucu& s, const json& j, Ms simdi) {
 
 // The other player of a friends-only command, when online; otherwise `red` says why not.
 const Oturum* cevrimiciArkadas(Sunucu& s, const Oturum& o, const std::string& kod, Ms simdi, Yanit& red) {
-  if (!s.kisiler[o.kod].arkadaslar.count(kod)) {
+  if (!kisiAl(s, o).arkadaslar.count(kod)) {
     red = hata(200, hatalar::ARKADAS_DEGIL);
     return nullptr;
   }
@@ -571,59 +652,63 @@ const Oturum* cevrimiciArkadas(Sunucu& s, const Oturum& o, const std::string& ko
   return diger;
 }
 
-Yanit git(Sunucu& s, const json& j, Ms simdi) {
+Yanit git(IslemBaglami& b) {
   Yanit red;
-  Oturum* o = dogrula(s, j, simdi, red);
-  if (!o) return red;
-  const std::string kod = hedefKod(j, red);
+  const std::string kod = hedefKod(b.j, red);
   if (kod.empty()) return red;
-  const Oturum* diger = cevrimiciArkadas(s, *o, kod, simdi, red);
+  const Oturum* diger = cevrimiciArkadas(b.s, *b.o, kod, b.simdi, red);
   if (!diger) return red;
   return {200, json{{"p", uclu(diger->hal.p)}}.dump()};
 }
 
-Yanit sohbet(Sunucu& s, const json& j, Ms simdi) {
+Yanit sohbet(IslemBaglami& b) {
+  Sunucu& s = b.s;
+  const Oturum& o = *b.o;
+  const auto* ham = metinAl(b.j, "metin");
+  if (!ham) return hata(400, hatalar::BOZUK);
   Yanit red;
-  Oturum* o = dogrula(s, j, simdi, red);
-  if (!o) return red;
-  const auto* metin = metinAl(j, "metin");
-  if (!metin) return hata(400, hatalar::BOZUK);
-  const std::string kod = hedefKod(j, red);
+  const std::string kod = hedefKod(b.j, red);
   if (kod.empty()) return red;
-  if (kirp(*metin).empty()) return hata(200, hatalar::MESAJ_BOS);
-  if (karakterSayisi(*metin) > AZAMI_MESAJ) return hata(200, hatalar::MESAJ_UZUN);
-  if (!cevrimiciArkadas(s, *o, kod, simdi, red)) return red;
-  if (!kovaAl(o->sohbet, s.ayar.sohbetSaniye, s.ayar.sohbetPatlama, simdi)) return hata(429, hatalar::HIZLI);
-  kodaGonder(s, kod, &Oturum::msj, json{{"kod", o->kod}, {"ad", o->ad}, {"metin", *metin}}.dump());
+  const std::string metin = sohbetTemizle(*ham);
+  if (!gorunurVar(metin)) return hata(200, hatalar::MESAJ_BOS);
+  if (karakterSayisi(metin) > AZAMI_MESAJ) return hata(200, hatalar::MESAJ_UZUN);
+  if (!cevrimiciArkadas(s, o, kod, b.simdi, red)) return red;
+  if (!kovaAl(kovalar(s, o).sohbet, s.ayar.sohbetSaniye, s.ayar.sohbetPatlama, b.simdi))
+    return hata(429, hatalar::HIZLI);
+  kodaGonder(s, kod, &Oturum::msj, json{{"kod", o.kod}, {"ad", o.ad}, {"metin", metin}}.dump());
   return bos();
-}
-
-using Islem = Yanit (*)(Sunucu&, const json&, Ms);
-
-Islem islemBul(std::string_view ad) {
-  if (ad == "durum") return durum;
-  if (ad == "ayril") return ayril;
-  if (ad == "ara") return ara;
-  if (ad == "istek") return istek;
-  if (ad == "yanit") return yanit;
-  if (ad == "git") return git;
-  if (ad == "sohbet") return sohbet;
-  return nullptr;
 }
 
 }  // namespace
 
+const std::array<Islem, 8> ISLEMLER = {{
+    {"katil", false, katil},
+    {"durum", true, durum},
+    {"ayril", true, ayril},
+    {"ara", true, ara},
+    {"istek", true, istek},
+    {"yanit", true, yanit},
+    {"git", true, git},
+    {"sohbet", true, sohbet},
+}};
+
 Yanit yanitla(Sunucu& s, std::string_view islem, std::string_view govde, std::string_view adres, Ms simdi) {
   try {
     if (!s.oturumlar.empty() && simdi - s.enErkenSon >= s.ayar.sessizlik) temizle(s, simdi);
-    const bool katilma = islem == "katil";
-    const Islem f = katilma ? nullptr : islemBul(islem);
-    if (!katilma && !f) return hata(404, hatalar::BILINMEYEN);
+    const auto tanim =
+        std::find_if(ISLEMLER.begin(), ISLEMLER.end(), [&](const Islem& i) { return i.ad == islem; });
+    if (tanim == ISLEMLER.end()) return hata(404, hatalar::BILINMEYEN);
     if (govde.size() > AZAMI_GOVDE) return hata(413, hatalar::BUYUK);
     if (cokDerin(govde, AZAMI_DERINLIK)) return hata(400, hatalar::BOZUK);
     const json j = json::parse(govde, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return hata(400, hatalar::BOZUK);
-    return katilma ? katil(s, j, adres, simdi) : f(s, j, simdi);
+    IslemBaglami b{s, j, adres, simdi, nullptr};
+    if (tanim->oturumla) {
+      Yanit red;
+      b.o = dogrula(s, j, simdi, red);
+      if (!b.o) return red;
+    }
+    return tanim->isle(b);
   } catch (const std::exception& e) {
     return sunucuHatasi(s, std::string("request failed: ") + e.what());
   }
@@ -639,10 +724,18 @@ void temizle(Sunucu& s, Ms simdi) {
       s.enErkenSon = std::min(s.enErkenSon, it->second.son);
     it = sonraki;
   }
-  for (auto it = s.katilKovalari.begin(); it != s.katilKovalari.end();) {
-    const double dolu =
-        it->second.jeton + static_cast<double>(simdi - it->second.son) * s.ayar.katilDakika / 60000.0;
-    it = dolu >= s.ayar.katilPatlama ? s.katilKovalari.erase(it) : std::next(it);
+  // A bucket that has filled up again is the same as a new one.
+  const auto dolu = [simdi](const Kova& k, double saniyeBasina, double patlama) {
+    return k.jeton + static_cast<double>(simdi - k.son) * saniyeBasina / 1000.0 >= patlama;
+  };
+  for (auto it = s.katilKovalari.begin(); it != s.katilKovalari.end();)
+    it = dolu(it->second, s.ayar.katilDakika / 60.0, s.ayar.katilPatlama) ? s.katilKovalari.erase(it)
+                                                                          : std::next(it);
+  for (auto it = s.kodKovalari.begin(); it != s.kodKovalari.end();) {
+    const bool sil = !s.kisiler.count(it->first) &&
+                     dolu(it->second.sohbet, s.ayar.sohbetSaniye, s.ayar.sohbetPatlama) &&
+                     dolu(it->second.istek, s.ayar.istekDakika / 60.0, s.ayar.istekDakika);
+    it = sil ? s.kodKovalari.erase(it) : std::next(it);
   }
 }
 

@@ -2,6 +2,7 @@
 // a reply (status, JSON body) comes out and the server record changes. The clock is the caller's.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -24,9 +25,9 @@ struct Ayarlar {
   std::size_t azamiOyuncu = 5000;   // sessions at once
   double katilDakika = 30;          // joins per minute per address
   double katilPatlama = 30;         // joins at once per address
-  double sohbetSaniye = 1;          // chat messages per second per session
+  double sohbetSaniye = 1;          // chat messages per second per code
   double sohbetPatlama = 5;         //
-  double istekDakika = 10;          // friend requests per minute per session
+  double istekDakika = 10;          // friend requests per minute per code
   std::size_t azamiArkKodu = 200;   // friend codes with a join
   std::size_t azamiBekleyen = 100;  // undelivered acceptances or messages kept per session
   std::size_t azamiGelen = 50;      // pending requests listed in a state reply
@@ -60,6 +61,11 @@ struct Oturum {
   std::string kayit;                   // this player's entry of `o`, JSON, made when the state arrives
   std::size_t konumNo = SIZE_MAX;      // index in Sunucu::konumlar once a state arrived
   std::deque<std::string> kabul, msj;  // JSON records waiting for the next state reply
+};
+
+// A code's chat and friend-request buckets: shared by its sessions and kept across joins until
+// they are full again, so leaving and joining again never refills them.
+struct KodKovalari {
   Kova sohbet, istek;
 };
 
@@ -84,6 +90,7 @@ struct Sunucu {
   std::vector<Konum> konumlar;
   std::unordered_map<std::string, Kisi> kisiler;
   std::unordered_map<std::string, Kova> katilKovalari;  // by peer address
+  std::unordered_map<std::string, KodKovalari> kodKovalari;
   Ms enErkenSon = 0;  // no session was heard from before this, so none expires earlier
   std::function<void(const std::string&)> gunluk;  // one line per server fault
 };
@@ -96,10 +103,22 @@ struct Yanit {
 constexpr std::size_t AZAMI_GOVDE = 16 * 1024;
 constexpr int AZAMI_DERINLIK = 32;
 
+// What an operation gets: the parsed body, and the caller's session when the operation needs one.
+struct IslemBaglami;
+
+// The operations of POST /api/zirpa/<ad>. Those with `oturumla` get a session checked once by
+// `yanitla` (`id` and `gizli` of the body) before their handler runs.
+struct Islem {
+  std::string_view ad;
+  bool oturumla;
+  Yanit (*isle)(IslemBaglami&);
+};
+extern const std::array<Islem, 8> ISLEMLER;
+
 // Handles POST /api/zirpa/<islem>.
 Yanit yanitla(Sunucu& s, std::string_view islem, std::string_view govde, std::string_view adres, Ms simdi);
 
-// Drops silent sessions and full join buckets.
+// Drops silent sessions, and join and code buckets that are full again.
 void temizle(Sunucu& s, Ms simdi);
 
 // The health reply: {"tamam":true,"n":players online}.

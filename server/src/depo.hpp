@@ -1,8 +1,13 @@
 // Lasting storage in one SQLite file: identities (code and key hash), friendships, pending requests,
 // and the friend list each player last sent. Every value goes in through bound parameters.
+//
+// What a join may add: its own identity row, and list entries only for codes registered here that are
+// not yet its friends (the only entries a later join reads). Codes named while unregistered leave one
+// bit in a fixed 8 KiB map, so a code claimed after someone listed it never gains friends from lists.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,8 +19,13 @@ struct sqlite3;
 
 namespace zirpa {
 
+struct VeritabaniKapatici {
+  void operator()(sqlite3* db) const;
+};
+
+// The store owns its connection: movable, never copied, closed when it goes.
 struct Depo {
-  sqlite3* db = nullptr;
+  std::unique_ptr<sqlite3, VeritabaniKapatici> db;
   std::string hata;  // the last failure, for the log
 };
 
@@ -23,17 +33,23 @@ struct KodAd {
   std::string kod, ad;
 };
 
-// Opens (or creates) the file and its tables; ":memory:" keeps everything in memory.
+// Opens (or creates) the file and its tables; ":memory:" keeps everything in memory. A file that
+// fails SQLite's structural check is refused: `hata` then starts with "damaged".
 bool depoAc(Depo& d, const std::string& yol);
 void depoKapat(Depo& d);
 
 enum class KimlikSonucu { yeni, uyusuyor, uyusmuyor, hata };
 
 // Binds a new code to the key hash, or checks a known code against it. On success the stored
-// name becomes `ad`.
+// name becomes `ad`. A stored hash that cannot be read is an error, never a match.
 KimlikSonucu kimlikBagla(Depo& d, std::string_view kod, const Ozet& ozet, std::string_view ad);
 
 std::optional<bool> kimlikVar(Depo& d, std::string_view kod);
+
+// Whether the code may gain friends from friend lists: registered, and not named in a list before
+// it was registered here.
+std::optional<bool> listedenArkadasOlabilir(Depo& d, std::string_view kod);
+
 std::optional<std::vector<std::string>> arkadaslar(Depo& d, std::string_view kod);
 
 // Pending requests to `kod`, oldest first, with the senders' last names.
@@ -42,10 +58,11 @@ std::optional<bool> istekVar(Depo& d, std::string_view gonderen, std::string_vie
 bool istekEkle(Depo& d, std::string_view gonderen, std::string_view alan);
 bool istekSil(Depo& d, std::string_view gonderen, std::string_view alan);
 
-// Makes both friends and drops the requests between them, in one transaction.
+// Makes both friends and drops the requests and list entries between them, in one transaction.
 bool arkadasYap(Depo& d, std::string_view a, std::string_view b);
 
-// Replaces the friend list the player sent with their join.
+// Replaces the friend list the player sent with their join: keeps the codes that a later join can
+// use, marks the unregistered ones in the map.
 bool listeYaz(Depo& d, std::string_view sahip, const std::vector<std::string>& kodlar);
 std::optional<bool> listede(Depo& d, std::string_view sahip, std::string_view kod);
 

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace zirpa {
@@ -25,6 +26,7 @@ namespace http = beast::http;
 namespace net = boost::asio;
 using tcp = net::ip::tcp;
 using Saat = std::chrono::steady_clock;
+using Sira = net::strand<net::io_context::executor_type>;
 
 constexpr std::size_t AZAMI_BASLIK = 8 * 1024;
 constexpr std::size_t AZAMI_SUZME = 1024 * 1024;  // bytes read and dropped before closing after an error
@@ -38,21 +40,52 @@ struct Ortak {
   std::mutex kilit;  // guards `sunucu`
   Saat::time_point baslangic = Saat::now();
   std::atomic<std::size_t> baglantilar{0};
-  std::atomic<Saat::rep> sonKabulHatasi{0};
+  Saat::rep sonKabulHatasi = 0;                           // used on the acceptor's strand only
+  std::mutex adresKilidi;                                 // guards `adresler`
+  std::unordered_map<std::string, std::size_t> adresler;  // open connections by peer address
 };
+
+// The peer as the limits count it: an IPv4 address, or the /64 network of an IPv6 one (one host
+// usually holds a whole /64).
+std::string adresAnahtari(const net::ip::address& a) {
+  if (a.is_v4()) return a.to_string();
+  const auto v6 = a.to_v6();
+  if (v6.is_v4_mapped()) return net::ip::make_address_v4(net::ip::v4_mapped, v6).to_string();
+  auto baytlar = v6.to_bytes();
+  std::fill(baytlar.begin() + 8, baytlar.end(), 0);
+  return net::ip::address_v6(baytlar).to_string() + "/64";
+}
+
+// Counts a new connection of the peer; false when the peer already holds its share.
+bool adresAl(Ortak& o, const std::string& adres) {
+  std::lock_guard<std::mutex> kilit(o.adresKilidi);
+  auto& n = o.adresler[adres];
+  if (n >= o.ayar.adresBasinaBaglanti) {
+    if (n == 0) o.adresler.erase(adres);
+    return false;
+  }
+  ++n;
+  return true;
+}
+
+void adresBirak(Ortak& o, const std::string& adres) {
+  std::lock_guard<std::mutex> kilit(o.adresKilidi);
+  const auto it = o.adresler.find(adres);
+  if (it != o.adresler.end() && --it->second == 0) o.adresler.erase(it);
+}
 
 Ms simdi(const Ortak& o) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Saat::now() - o.baslangic).count();
 }
 
+// An accepted connection; it already counts against the limits, and gives its share back when it goes.
 struct Baglanti {
-  Baglanti(tcp::socket soket, Ortak& o) : akis(std::move(soket)), ortak(o) {
-    ++ortak.baglantilar;
-    beast::error_code ec;
-    const auto uc = akis.socket().remote_endpoint(ec);
-    if (!ec) adres = uc.address().to_string();
+  Baglanti(tcp::socket soket, Ortak& o, std::string a)
+      : akis(std::move(soket)), ortak(o), adres(std::move(a)) {}
+  ~Baglanti() {
+    adresBirak(ortak, adres);
+    --ortak.baglantilar;
   }
-  ~Baglanti() { --ortak.baglantilar; }
   Baglanti(const Baglanti&) = delete;
   Baglanti& operator=(const Baglanti&) = delete;
 
@@ -220,102 +253,187 @@ void okundu(BaglantiP b, beast::error_code ec) {
   isle(b, b->ayristirici->release());
 }
 
+// The head arrived; the body gets the request timer, unless it is already here.
+void basOkundu(BaglantiP b, beast::error_code ec) {
+  if (ec) return okundu(b, ec);
+  auto& p = *b->ayristirici;
+  while (!p.is_done() && b->tampon.size() > 0) {
+    beast::error_code hata;
+    const std::size_t n = p.put(b->tampon.data(), hata);
+    b->tampon.consume(n);
+    if (hata == http::error::need_more) break;
+    if (hata) return okundu(b, hata);
+    if (n == 0) break;
+  }
+  if (p.is_done()) return okundu(b, {});
+  b->akis.expires_after(std::chrono::seconds(b->ortak.ayar.zamanAsimi));
+  http::async_read(b->akis, b->tampon, p, [b](beast::error_code hata, std::size_t) { okundu(b, hata); });
+}
+
+// Waits for the next request. Its head has a short deadline of its own, so a peer that sends
+// nothing or dribbles holds a connection for seconds, not for the whole request timer.
 void oku(BaglantiP b) {
   b->ayristirici.emplace();
   b->ayristirici->header_limit(AZAMI_BASLIK);
   b->ayristirici->body_limit(AZAMI_GOVDE);
-  b->akis.expires_after(std::chrono::seconds(b->ortak.ayar.zamanAsimi));
-  http::async_read(b->akis, b->tampon, *b->ayristirici,
-                   [b](beast::error_code ec, std::size_t) { okundu(b, ec); });
+  const auto& a = b->ortak.ayar;
+  b->akis.expires_after(std::chrono::seconds(std::min(a.basZamanAsimi, a.zamanAsimi)));
+  http::async_read_header(b->akis, b->tampon, *b->ayristirici,
+                          [b](beast::error_code ec, std::size_t) { basOkundu(b, ec); });
 }
 
-void kabulEt(Ortak& o, net::io_context& ioc, tcp::acceptor& alici) {
-  alici.async_accept(net::make_strand(ioc), [&o, &ioc, &alici](beast::error_code ec, tcp::socket soket) {
-    if (ec == net::error::operation_aborted || !alici.is_open()) return;
+// The acceptor, its retry timer, the clean-up timer and the signal set live on one strand.
+struct Dinleyici {
+  Dinleyici(net::io_context& i, Ortak& o)
+      : ioc(i), ortak(o), sira(net::make_strand(i)), alici(sira), temizlik(sira), sinyaller(sira) {}
+  net::io_context& ioc;
+  Ortak& ortak;
+  Sira sira;
+  tcp::acceptor alici;
+  net::steady_timer temizlik;
+  net::signal_set sinyaller;
+  std::string neden;  // why it stopped
+};
+
+void kabulEt(Dinleyici& d) {
+  d.alici.async_accept(net::make_strand(d.ioc), [&d](beast::error_code ec, tcp::socket soket) {
+    Ortak& o = d.ortak;
+    if (ec == net::error::operation_aborted || !d.alici.is_open()) return;
     if (ec) {
       // Out of descriptors or similar: say so at most every ten seconds and try again shortly.
       const auto simdiki = Saat::now().time_since_epoch().count();
-      auto onceki = o.sonKabulHatasi.load();
-      if (simdiki - onceki > std::chrono::duration_cast<Saat::duration>(std::chrono::seconds(10)).count() &&
-          o.sonKabulHatasi.compare_exchange_strong(onceki, simdiki))
+      if (simdiki - o.sonKabulHatasi >
+          std::chrono::duration_cast<Saat::duration>(std::chrono::seconds(10)).count()) {
+        o.sonKabulHatasi = simdiki;
         o.gunluk("error: accept: " + ec.message());
-      auto bekle = std::make_shared<net::steady_timer>(ioc, std::chrono::milliseconds(100));
-      bekle->async_wait([&o, &ioc, &alici, bekle](beast::error_code) { kabulEt(o, ioc, alici); });
+      }
+      auto bekle = std::make_shared<net::steady_timer>(d.sira, std::chrono::milliseconds(100));
+      bekle->async_wait([&d, bekle](beast::error_code hata) {
+        if (!hata && d.alici.is_open()) kabulEt(d);
+      });
       return;
     }
-    if (o.baglantilar.load() >= o.ayar.azamiBaglanti) {
-      beast::error_code yok;
-      soket.close(yok);
+    beast::error_code hata;
+    const auto uc = soket.remote_endpoint(hata);
+    const std::string adres = hata ? std::string() : adresAnahtari(uc.address());
+    // Over a limit the connection is closed at once: no peer address holds more than its share.
+    if (hata || o.baglantilar.load() >= o.ayar.azamiBaglanti || !adresAl(o, adres)) {
+      soket.close(hata);
     } else {
-      oku(std::make_shared<Baglanti>(std::move(soket), o));
+      ++o.baglantilar;
+      oku(std::make_shared<Baglanti>(std::move(soket), o, adres));
     }
-    kabulEt(o, ioc, alici);
+    kabulEt(d);
   });
 }
 
-void temizlikKur(Ortak& o, net::steady_timer& saat) {
-  saat.expires_after(std::chrono::seconds(1));
-  saat.async_wait([&o, &saat](beast::error_code ec) {
+void temizlikKur(Dinleyici& d) {
+  d.temizlik.expires_after(std::chrono::seconds(1));
+  d.temizlik.async_wait([&d](beast::error_code ec) {
     if (ec) return;
     {
-      std::lock_guard<std::mutex> kilit(o.kilit);
-      temizle(*o.sunucu, simdi(o));
+      std::lock_guard<std::mutex> kilit(d.ortak.kilit);
+      temizle(*d.ortak.sunucu, simdi(d.ortak));
     }
-    temizlikKur(o, saat);
+    temizlikKur(d);
   });
+}
+
+// Runs on the strand: stops accepting and ends the event loop.
+void durdur(Dinleyici& d, const char* neden) {
+  if (!d.neden.empty()) return;
+  d.neden = neden;
+  beast::error_code yok;
+  d.alici.close(yok);
+  d.temizlik.cancel();
+  d.sinyaller.cancel(yok);
+  d.ioc.stop();
+}
+
+void kolaBildir(HttpKolu* kol, unsigned short port, bool bitti) {
+  if (!kol) return;
+  {
+    std::lock_guard<std::mutex> k(kol->kilit);
+    if (port) kol->port = port;
+    kol->bitti = bitti;
+    if (bitti) kol->durdurucu = nullptr;
+  }
+  kol->degisti.notify_all();
 }
 
 }  // namespace
 
-int httpCalistir(Sunucu& s, const HttpAyarlari& a, const std::function<void(const std::string&)>& gunluk) {
+void httpDurdur(HttpKolu& k) {
+  std::lock_guard<std::mutex> kilit(k.kilit);
+  k.durdurIstendi = true;
+  if (k.durdurucu) k.durdurucu();
+}
+
+unsigned short httpPortBekle(HttpKolu& k) {
+  std::unique_lock<std::mutex> kilit(k.kilit);
+  k.degisti.wait(kilit, [&] { return k.port != 0 || k.bitti; });
+  return k.port;
+}
+
+int httpCalistir(Sunucu& s, const HttpAyarlari& a, std::function<void(const std::string&)> gunluk,
+                 HttpKolu* kol) {
   Ortak o;
   o.sunucu = &s;
   o.ayar = a;
   o.gunluk = gunluk;
-  s.gunluk = [&gunluk](const std::string& satir) { gunluk("error: " + satir); };
+  {
+    std::lock_guard<std::mutex> kilit(o.kilit);
+    s.gunluk = [gunluk](const std::string& satir) { gunluk("error: " + satir); };
+  }
 
   const int parca = std::max(1, a.isParcacigi);
   net::io_context ioc(parca);
-  tcp::acceptor alici(ioc);
+  Dinleyici d(ioc, o);
+  const auto basaramadi = [&](const std::string& satir) {
+    gunluk(satir);
+    kolaBildir(kol, 0, true);
+    return 1;
+  };
   beast::error_code ec;
   const auto ip = net::ip::make_address(a.adres, ec);
-  if (ec) {
-    gunluk("error: bad listen address " + a.adres);
-    return 1;
-  }
+  if (ec) return basaramadi("error: bad listen address " + a.adres);
   const tcp::endpoint uc(ip, a.port);
-  alici.open(uc.protocol(), ec);
-  if (!ec) alici.set_option(net::socket_base::reuse_address(true), ec);
-  if (!ec) alici.bind(uc, ec);
-  if (!ec) alici.listen(net::socket_base::max_listen_connections, ec);
-  if (ec) {
-    gunluk("error: cannot listen on " + a.adres + ":" + std::to_string(a.port) + ": " + ec.message());
-    return 1;
-  }
-  const auto gercek = alici.local_endpoint(ec);
+  d.alici.open(uc.protocol(), ec);
+  if (!ec) d.alici.set_option(net::socket_base::reuse_address(true), ec);
+  if (!ec) d.alici.bind(uc, ec);
+  if (!ec) d.alici.listen(net::socket_base::max_listen_connections, ec);
+  if (ec)
+    return basaramadi("error: cannot listen on " + a.adres + ":" + std::to_string(a.port) + ": " +
+                      ec.message());
+  const auto gercek = d.alici.local_endpoint(ec);
   const std::string host = ip.is_v6() ? "[" + a.adres + "]" : a.adres;
   gunluk("listening on http://" + host + ":" + std::to_string(gercek.port()) + "/" + a.baslangicNotu);
 
-  net::signal_set sinyaller(ioc, SIGINT, SIGTERM);
-  net::steady_timer temizlik(ioc);
-  std::string neden;
-  sinyaller.async_wait([&](beast::error_code hata, int sinyal) {
-    if (hata) return;
-    neden = sinyal == SIGINT ? "SIGINT" : "SIGTERM";
-    beast::error_code yok;
-    alici.close(yok);
-    temizlik.cancel();
-    ioc.stop();
-  });
-  kabulEt(o, ioc, alici);
-  temizlikKur(o, temizlik);
+  if (a.sinyaller) {
+    d.sinyaller.add(SIGINT);
+    d.sinyaller.add(SIGTERM);
+    d.sinyaller.async_wait([&d](beast::error_code hata, int sinyal) {
+      if (!hata) durdur(d, sinyal == SIGINT ? "SIGINT" : "SIGTERM");
+    });
+  }
+  kabulEt(d);
+  temizlikKur(d);
+  if (kol) {
+    {
+      std::lock_guard<std::mutex> k(kol->kilit);
+      kol->durdurucu = [&d] { net::post(d.sira, [&d] { durdur(d, "stop requested"); }); };
+      if (kol->durdurIstendi) kol->durdurucu();
+    }
+    kolaBildir(kol, gercek.port(), false);
+  }
 
   std::vector<std::thread> isciler;
   for (int i = 1; i < parca; ++i) isciler.emplace_back([&ioc] { ioc.run(); });
   ioc.run();
   ioc.stop();
   for (auto& t : isciler) t.join();
-  gunluk("stopped (" + (neden.empty() ? std::string("event loop ended") : neden) + ")");
+  kolaBildir(kol, 0, true);
+  gunluk("stopped (" + (d.neden.empty() ? std::string("event loop ended") : d.neden) + ")");
   return 0;
 }
 

@@ -1,8 +1,10 @@
 // The HTTP/1.1 front of the game server (Boost.Beast on Asio).
 #pragma once
 
+#include <condition_variable>
 #include <cstddef>
 #include <functional>
+#include <mutex>
 #include <string>
 
 #include "cekirdek.hpp"
@@ -12,15 +14,35 @@ namespace zirpa {
 struct HttpAyarlari {
   std::string adres = "127.0.0.1";
   unsigned short port = 8787;
-  std::string sayfa;    // the game page served at GET /
-  int isParcacigi = 1;  // threads running the event loop
-  int zamanAsimi = 10;  // seconds to read one request or write one reply
+  std::string sayfa;      // the game page served at GET /
+  int isParcacigi = 1;    // threads running the event loop
+  int zamanAsimi = 10;    // seconds to read one request or write one reply
+  int basZamanAsimi = 5;  // seconds for a request's head to arrive, the idle keep-alive wait included
   std::size_t azamiBaglanti = 10000;
-  std::string baslangicNotu;  // appended to the start line
+  std::size_t adresBasinaBaglanti = 64;  // open connections per peer address (IPv6: per /64)
+  bool sinyaller = true;                 // stop on SIGINT and SIGTERM
+  std::string baslangicNotu;             // appended to the start line
 };
 
-// Serves until SIGINT or SIGTERM; returns the process exit code. `gunluk` gets one line per start,
-// stop and error.
-int httpCalistir(Sunucu& s, const HttpAyarlari& a, const std::function<void(const std::string&)>& gunluk);
+// Lets other threads wait for a running server's port and stop it.
+struct HttpKolu {
+  std::mutex kilit;
+  std::condition_variable degisti;
+  unsigned short port = 0;          // set once listening
+  bool bitti = false;               // the server has returned, or could not start
+  bool durdurIstendi = false;       // asked to stop, maybe before it started
+  std::function<void()> durdurucu;  // set while the server runs
+};
+
+// Asks the server to stop; safe from any thread, before, during or after the run.
+void httpDurdur(HttpKolu& k);
+
+// Waits until the server listens and returns its port, or 0 when it ended without listening.
+unsigned short httpPortBekle(HttpKolu& k);
+
+// Serves until SIGINT or SIGTERM (when `a.sinyaller`) or `httpDurdur`; returns the process exit code.
+// `gunluk` gets one line per start, stop and error; it is kept by value, also in `s.gunluk`.
+int httpCalistir(Sunucu& s, const HttpAyarlari& a, std::function<void(const std::string&)> gunluk,
+                 HttpKolu* kol = nullptr);
 
 }  // namespace zirpa

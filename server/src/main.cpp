@@ -39,8 +39,16 @@ void yardim() {
       "  --threads N              event-loop threads (default 1)\n"
       "  --max-players N          players online at once (default 5000)\n"
       "  --max-connections N      open connections at once (default 10000)\n"
+      "  --max-connections-per-address N\n"
+      "                           open connections from one client address, IPv6 by /64 (default 64)\n"
       "  --joins-per-minute N     joins allowed per client address and minute (default 30)\n"
+      "  --friend-requests-per-minute N\n"
+      "                           friend requests per player code and minute (default 10)\n"
+      "  --chat-messages-per-minute N\n"
+      "                           chat messages per player code and minute, 5 at once (default 60)\n"
       "  --timeout SECONDS        time to send one request or read one reply (default 10)\n"
+      "  --head-timeout SECONDS   time for a request's head to arrive, idle keep-alive included\n"
+      "                           (default 5)\n"
       "  -h, --help               show this text\n"
       "  --version                show the version\n"
       "\n"
@@ -132,9 +140,21 @@ int main(int argc, char** argv) {
     } else if (ad == "--joins-per-minute") {
       if (!sayiOku(deger, 1, 1000000, n)) return kullanimHatasi("bad join limit: " + deger);
       sunucu.ayar.katilDakika = sunucu.ayar.katilPatlama = static_cast<double>(n);
+    } else if (ad == "--max-connections-per-address") {
+      if (!sayiOku(deger, 1, 1000000, n)) return kullanimHatasi("bad per-address connection limit: " + deger);
+      http.adresBasinaBaglanti = static_cast<std::size_t>(n);
+    } else if (ad == "--friend-requests-per-minute") {
+      if (!sayiOku(deger, 1, 1000000, n)) return kullanimHatasi("bad friend request limit: " + deger);
+      sunucu.ayar.istekDakika = static_cast<double>(n);
+    } else if (ad == "--chat-messages-per-minute") {
+      if (!sayiOku(deger, 1, 1000000, n)) return kullanimHatasi("bad chat limit: " + deger);
+      sunucu.ayar.sohbetSaniye = static_cast<double>(n) / 60.0;
     } else if (ad == "--timeout") {
       if (!sayiOku(deger, 1, 3600, n)) return kullanimHatasi("bad timeout: " + deger);
       http.zamanAsimi = static_cast<int>(n);
+    } else if (ad == "--head-timeout") {
+      if (!sayiOku(deger, 1, 3600, n)) return kullanimHatasi("bad head timeout: " + deger);
+      http.basZamanAsimi = static_cast<int>(n);
     } else {
       return kullanimHatasi("unknown option " + ad);
     }
@@ -146,7 +166,12 @@ int main(int argc, char** argv) {
 
   zirpa::Depo depo;
   if (!zirpa::depoAc(depo, depoYolu)) {
-    gunluk("error: cannot open database " + depoYolu + ": " + depo.hata);
+    if (depo.hata.rfind("damaged", 0) == 0)
+      gunluk(
+          "error: database " + depoYolu + " is damaged (" + depo.hata.substr(9) +
+          "), so it was not served: restore it from a backup, or move it aside to start with an empty one");
+    else
+      gunluk("error: cannot open database " + depoYolu + ": " + depo.hata);
     return 1;
   }
   sunucu.depo = &depo;

@@ -103,7 +103,83 @@ char32_t kucuk(char32_t c) {
   }
 }
 
+// Dropped from chat texts.
+bool atilir(char32_t c) {
+  if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return true;  // C0, DEL, C1
+  switch (c) {
+    case 0x00AD:  // soft hyphen
+    case 0x061C:  // Arabic letter mark
+    case 0x180E:  // Mongolian vowel separator
+    case 0x200B:  // zero-width space
+    case 0x200E:  // left-to-right mark
+    case 0x200F:  // right-to-left mark
+    case 0xFEFF:  // byte order mark
+    case 0xFFFE:
+    case 0xFFFF:
+      return true;
+    default:
+      break;
+  }
+  return (c >= 0x202A && c <= 0x202E) ||  // embeddings and overrides
+         (c >= 0x2060 && c <= 0x2064) ||  // word joiner, invisible operators
+         (c >= 0x2066 && c <= 0x206F) ||  // isolates, deprecated formatting
+         (c >= 0xFFF9 && c <= 0xFFFB);    // interlinear annotation
+}
+
+// Kept in a chat text, yet nothing a reader sees on its own.
+bool gorunmez(char32_t c) {
+  switch (c) {
+    case 0x0020:
+    case 0x00A0:
+    case 0x034F:  // combining grapheme joiner
+    case 0x115F:  // Hangul fillers
+    case 0x1160:
+    case 0x1680:
+    case 0x200C:  // zero-width non-joiner and joiner
+    case 0x200D:
+    case 0x202F:
+    case 0x205F:
+    case 0x2800:  // blank Braille pattern
+    case 0x3000:
+    case 0x3164:
+    case 0xFFA0:
+      return true;
+    default:
+      break;
+  }
+  return (c >= 0x2000 && c <= 0x200A) ||    // spaces
+         (c >= 0xFE00 && c <= 0xFE0F) ||    // variation selectors
+         (c >= 0xE0000 && c <= 0xE007F) ||  // tags
+         (c >= 0xE0100 && c <= 0xE01EF);    // variation selectors supplement
+}
+
 }  // namespace
+
+std::string sohbetTemizle(std::string_view metin) {
+  std::string cikti;
+  cikti.reserve(metin.size());
+  for (std::size_t i = 0; i < metin.size();) {
+    char32_t c;
+    if (!kodNoktasi(metin, i, c)) {
+      ++i;  // skip a broken byte
+      continue;
+    }
+    if (c == '\t' || c == '\n' || c == '\r' || c == 0x0B || c == 0x0C || c == 0x2028 || c == 0x2029)
+      cikti += ' ';
+    else if (!atilir(c))
+      yaz(cikti, c);
+  }
+  return cikti;
+}
+
+bool gorunurVar(std::string_view metin) {
+  for (std::size_t i = 0; i < metin.size();) {
+    char32_t c;
+    if (!kodNoktasi(metin, i, c)) return true;
+    if (!gorunmez(c) && !atilir(c)) return true;
+  }
+  return false;
+}
 
 std::size_t karakterSayisi(std::string_view metin) {
   std::size_t n = 0;

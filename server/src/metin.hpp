@@ -20,6 +20,16 @@ std::string adTemizle(std::string_view ham);
 // Lower case with Turkish rules (I -> ı, İ -> i); other characters stay as they are.
 std::string turkceKucuk(std::string_view metin);
 
+// A chat text as it is relayed: control characters, bidirectional embeddings, overrides, isolates
+// and marks, and invisible formatting characters (zero-width space, word joiner, byte order mark,
+// soft hyphen, ...) go; tabs and line breaks become spaces. Letters of every script, emoji and
+// their joiners stay. The text must be valid UTF-8.
+std::string sohbetTemizle(std::string_view metin);
+
+// Whether the text has a character that shows: not a space of any kind, nor an invisible joiner,
+// selector or filler.
+bool gorunurVar(std::string_view metin);
+
 // Spaces, tabs and line breaks cut from both ends.
 std::string_view kirp(std::string_view metin);
 

@@ -622,7 +622,7 @@ TEST_F(Cekirdek, IsaretlemeDuzMetinOlarakAynenGider) {
   const Oyuncu b = katil("KB00001", "Banu");
   arkadasYap(a, b);
   durum(b);
-  const std::string metin = "<img src=x onerror=\"alert(1)\"> &amp; </script>\\ \u0001 \xF0\x9F\x98\x80";
+  const std::string metin = "<img src=x onerror=\"alert(1)\"> &amp; </script>\\ \xF0\x9F\x98\x80";
   EXPECT_EQ(komut(a, "sohbet", {{"kod", b.kod}, {"metin", metin}}).j, json::object());
   const Yanit y = yanitla(s, "durum", json{{"id", b.id}, {"gizli", b.gizli}}.dump(), "x", saat);
   const json j = json::parse(y.govde);  // throws when the encoding is broken

@@ -5,10 +5,13 @@
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sqlite3.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
@@ -19,6 +22,7 @@
 #include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,7 +53,8 @@ std::vector<std::string> satirlar(Surec& s) {
   return s.satirlar;
 }
 
-void baslat(Surec& s, const std::vector<std::string>& secenekler) {
+// Starts the program with its log read line by line.
+void surecAc(Surec& s, const std::vector<std::string>& secenekler) {
   {
     std::lock_guard<std::mutex> k(s.kilit);
     s.satirlar.clear();
@@ -83,6 +88,12 @@ void baslat(Surec& s, const std::vector<std::string>& secenekler) {
     }
     close(fd);
   });
+}
+
+// Starts the program and waits for its port.
+void baslat(Surec& s, const std::vector<std::string>& secenekler) {
+  surecAc(s, secenekler);
+  if (::testing::Test::HasFatalFailure()) return;
   const auto son = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (std::chrono::steady_clock::now() < son) {
     for (const auto& satir : satirlar(s)) {
@@ -95,6 +106,26 @@ void baslat(Surec& s, const std::vector<std::string>& secenekler) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   FAIL() << "server did not start";
+}
+
+// Waits for the program to end by itself; false (and it is killed) when it still runs after the wait.
+bool bitmesiniBekle(Surec& s, int saniye) {
+  int st = 0;
+  const auto son = std::chrono::steady_clock::now() + std::chrono::seconds(saniye);
+  while (waitpid(s.pid, &st, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > son) {
+      kill(s.pid, SIGKILL);
+      waitpid(s.pid, &st, 0);
+      s.pid = -1;
+      if (s.okuyucu.joinable()) s.okuyucu.join();
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  s.cikis = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+  s.pid = -1;
+  if (s.okuyucu.joinable()) s.okuyucu.join();
+  return true;
 }
 
 // Sends SIGTERM and waits for the exit code.
@@ -121,10 +152,15 @@ void zamanAsimi(tcp::socket& soket, int saniye) {
   setsockopt(soket.native_handle(), SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
 }
 
+// Loopback addresses a client may send from: the server tells peers apart by them.
+const char* const YEREL = "127.0.0.1";
+
 Cevap gonder(int port, http::verb yontem, const std::string& hedef, const std::string& govde = "",
-             const std::vector<std::pair<std::string, std::string>>& ek = {}) {
+             const std::vector<std::pair<std::string, std::string>>& ek = {}, const char* kaynak = YEREL) {
   net::io_context ioc;
   tcp::socket soket(ioc);
+  soket.open(tcp::v4());
+  soket.bind({net::ip::make_address(kaynak), 0});
   soket.connect({net::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)});
   zamanAsimi(soket, 10);
   http::request<http::string_body> istek{yontem, hedef, 11};
@@ -146,15 +182,20 @@ Cevap gonder(int port, http::verb yontem, const std::string& hedef, const std::s
   return c;
 }
 
-Cevap api(int port, const std::string& islem, const json& govde) {
-  return gonder(port, http::verb::post, "/api/zirpa/" + islem, govde.dump());
+Cevap api(int port, const std::string& islem, const json& govde, const char* kaynak = YEREL) {
+  return gonder(port, http::verb::post, "/api/zirpa/" + islem, govde.dump(), {}, kaynak);
 }
 
 // A raw loopback socket for clients that misbehave.
-int hamBaglan(int port, int saniye = 10) {
+int hamBaglan(int port, int saniye = 10, const char* kaynak = YEREL) {
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in a{};
   a.sin_family = AF_INET;
+  inet_pton(AF_INET, kaynak, &a.sin_addr);
+  if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    close(fd);
+    return -1;
+  }
   a.sin_port = htons(static_cast<uint16_t>(port));
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   timeval tv{saniye, 0};
@@ -187,6 +228,19 @@ std::string sonunaKadarOku(int fd) {
 }
 
 std::string anahtar(char c) { return std::string(48, c); }
+
+// A distinct valid key and code per number.
+std::string anahtarNo(int n) {
+  char a[49];
+  std::snprintf(a, sizeof a, "%048x", n);
+  return a;
+}
+
+std::string kodNo(const char* on, int n) {
+  char k[8];
+  std::snprintf(k, sizeof k, "%s%05d", on, n);
+  return k;
+}
 
 struct Oyuncu {
   std::string kod, ad, id, gizli;
@@ -226,8 +280,12 @@ struct Http : ::testing::Test {
     return s;
   }
   Oyuncu katil(const std::string& kod, const std::string& ad, char a, json ark = json::array()) {
-    const auto c = api(sunucu.port, "katil",
-                       {{"ad", ad}, {"k", 2}, {"kod", kod}, {"anahtar", anahtar(a)}, {"ark", ark}});
+    return katilAnahtarla(kod, ad, anahtar(a), std::move(ark));
+  }
+  Oyuncu katilAnahtarla(const std::string& kod, const std::string& ad, const std::string& a,
+                        json ark = json::array(), const char* kaynak = YEREL) {
+    const auto c =
+        api(sunucu.port, "katil", {{"ad", ad}, {"k", 2}, {"kod", kod}, {"anahtar", a}, {"ark", ark}}, kaynak);
     EXPECT_EQ(c.durum, 200) << c.govde;
     return {kod, ad, c.j().value("id", ""), c.j().value("gizli", "")};
   }
@@ -453,6 +511,303 @@ TEST_F(Http, DusmancaIstemcilerKimseyeZararVermez) {
   EXPECT_EQ(c.j(), json::parse(R"({"tamam":true,"n":1})"));
   EXPECT_EQ(api(port, "durum", kimlik(a, {{"s", hal(0, 0)}})).durum, 200);
   for (const auto& satir : satirlar(sunucu)) EXPECT_EQ(satir.find("error"), std::string::npos) << satir;
+}
+
+// ---- what a hostile client must not achieve
+
+TEST_F(Http, BirAdresBaglantilariTuketemezYavasBaslikSaniyelerdeKesilir) {
+  baslat(sunucu, secenekler({"--max-connections", "40", "--max-connections-per-address", "8",
+                             "--head-timeout", "3", "--timeout", "30"}));
+  const int port = sunucu.port;
+  const Oyuncu a = katilAnahtarla("KAAAAA1", "Ayşe", anahtar('a'), json::array(), "127.0.0.3");
+  using Saat = std::chrono::steady_clock;
+
+  // One address holds its eight: the ninth is closed at once, without a reply.
+  std::vector<int> tutulan;
+  for (int i = 0; i < 8; ++i) {
+    const int fd = hamBaglan(port, 20, "127.0.0.4");
+    ASSERT_GE(fd, 0);
+    hepsiniYaz(fd, "POST /api/zirpa/durum HTTP/1.1\r\n");
+    tutulan.push_back(fd);
+  }
+  auto t0 = Saat::now();
+  int fd = hamBaglan(port, 20, "127.0.0.4");
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(sonunaKadarOku(fd), "");
+  EXPECT_LT(Saat::now() - t0, std::chrono::milliseconds(2500));
+  close(fd);
+  // The eight are cut when their heads do not arrive within 3 s, long before the 30 s request timer.
+  for (const int f : tutulan) {
+    EXPECT_EQ(sonunaKadarOku(f), "");
+    close(f);
+  }
+  EXPECT_GE(Saat::now() - t0, std::chrono::milliseconds(2500));
+  EXPECT_LT(Saat::now() - t0, std::chrono::seconds(12));
+
+  // Another address dribbles a byte every 200 ms on as many connections as it can get, reconnecting
+  // whenever one is dropped, while an honest player polls from a third address on fresh connections.
+  std::atomic<bool> bitti{false};
+  std::atomic<int> acilan{0};
+  std::thread saldiran([&] {
+    std::vector<int> soketler;
+    while (!bitti) {
+      while (soketler.size() < 200) {
+        const int s = hamBaglan(port, 1, "127.0.0.2");
+        if (s < 0) break;
+        ++acilan;
+        soketler.push_back(s);
+      }
+      for (auto& s : soketler) {
+        char c;
+        if (send(s, "P", 1, MSG_NOSIGNAL | MSG_DONTWAIT) != 1 || recv(s, &c, 1, MSG_DONTWAIT) == 0) {
+          close(s);
+          s = -1;
+        }
+      }
+      soketler.erase(std::remove(soketler.begin(), soketler.end(), -1), soketler.end());
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    for (const int s : soketler) close(s);
+  });
+  int basarili = 0;
+  for (int i = 0; i < 40; ++i) {
+    const auto c = api(port, "durum", kimlik(a, {{"s", hal(i, 0)}}), "127.0.0.3");
+    basarili += c.durum == 200;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  bitti = true;
+  saldiran.join();
+  EXPECT_EQ(basarili, 40);
+  EXPECT_GT(acilan.load(), 100);  // the attacker really tried
+  EXPECT_EQ(gonder(port, http::verb::get, "/saglik", "", {}, "127.0.0.3").durum, 200);
+  for (const auto& satir : satirlar(sunucu)) EXPECT_EQ(satir.find("error"), std::string::npos) << satir;
+}
+
+TEST_F(Http, HasarliVeritabaniAcilmazOkunamayanAnahtarKabulEdilmez) {
+  // A stored hash that cannot be read lets nobody in, neither the owner nor a stranger.
+  const std::string ozetli = (klasor / "ozet.db").string();
+  baslat(sunucu, secenekler({"--db", ozetli}));
+  katil("KAAAAA1", "Ayşe", 'a');
+  katil("KBBBBB2", "Berk", 'b');
+  durdur(sunucu);
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(ozetli.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db, "UPDATE kimlik SET ozet = x'0102' WHERE kod = 'KAAAAA1'", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(db);
+  }
+  baslat(sunucu, secenekler({"--db", ozetli}));
+  for (const char a : {'a', 'c'}) {
+    const auto c = api(sunucu.port, "katil", {{"kod", "KAAAAA1"}, {"anahtar", anahtar(a)}});
+    EXPECT_EQ(c.durum, 500) << c.govde;
+    EXPECT_FALSE(c.j().value("hata", "").empty());
+  }
+  katil("KBBBBB2", "Berk", 'b');
+  durdur(sunucu);
+  bool yazildi = false;
+  for (const auto& satir : satirlar(sunucu))
+    yazildi |= satir.find("unreadable key hash") != std::string::npos;
+  EXPECT_TRUE(yazildi);
+
+  // Three damaged table pages: the server refuses to start, with one line saying what to do.
+  baslat(sunucu, secenekler({"--joins-per-minute", "100000"}));
+  for (int i = 0; i < 300; ++i) katilAnahtarla(kodNo("KD", i), "Oyuncu", anahtarNo(i));
+  durdur(sunucu);
+  const auto yol = klasor / "zirpa.db";
+  std::vector<int> sayfalar;
+  int sayfaBoyu = 0;
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(yol.string().c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* k = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(
+                  db, "SELECT pageno, pgsize FROM dbstat WHERE name = 'kimlik' AND pagetype = 'leaf'", -1, &k,
+                  nullptr),
+              SQLITE_OK);
+    while (sqlite3_step(k) == SQLITE_ROW) {
+      sayfalar.push_back(sqlite3_column_int(k, 0));
+      sayfaBoyu = sqlite3_column_int(k, 1);
+    }
+    sqlite3_finalize(k);
+    sqlite3_close(db);
+  }
+  ASSERT_GE(sayfalar.size(), 3u);
+  {
+    std::fstream f(yol, std::ios::in | std::ios::out | std::ios::binary);
+    std::mt19937 rastgele(99);
+    for (const int no : {sayfalar[0], sayfalar[sayfalar.size() / 2], sayfalar.back()}) {
+      std::string cop(static_cast<std::size_t>(sayfaBoyu), '\0');
+      for (auto& c : cop) c = static_cast<char>(rastgele());
+      f.seekp(static_cast<std::streamoff>(no - 1) * sayfaBoyu);
+      f.write(cop.data(), static_cast<std::streamsize>(cop.size()));
+    }
+  }
+  surecAc(sunucu, secenekler());
+  ASSERT_TRUE(bitmesiniBekle(sunucu, 30));
+  EXPECT_EQ(sunucu.cikis, 1);
+  const auto log = satirlar(sunucu);
+  ASSERT_EQ(log.size(), 1u) << (log.empty() ? "" : log.back());
+  EXPECT_NE(log[0].find("database " + yol.string() + " is damaged"), std::string::npos) << log[0];
+  EXPECT_NE(log[0].find("restore it from a backup, or move it aside"), std::string::npos) << log[0];
+}
+
+TEST_F(Http, YenidenKatilmakIstekVeSohbetKovalariniDoldurmaz) {
+  baslat(sunucu, secenekler({"--friend-requests-per-minute", "3", "--chat-messages-per-minute", "6"}));
+  const int port = sunucu.port;
+  Oyuncu a = katil("KAAAAA1", "Ayşe", 'a');
+  const Oyuncu b = katil("KBBBBB2", "Berk", 'b');
+  std::vector<Oyuncu> digerleri;
+  for (int i = 1; i <= 4; ++i) digerleri.push_back(katil(kodNo("KC", i), "Can", static_cast<char>('b' + i)));
+  // Friends through Berk's request, so Ayşe's request bucket stays full.
+  api(port, "istek", kimlik(b, {{"kod", a.kod}}));
+  api(port, "yanit", kimlik(a, {{"kod", b.kod}, {"kabul", true}}));
+  durum(b, hal(1, 1));
+
+  const auto istek = [&](const Oyuncu& o, int i) {
+    return api(port, "istek", kimlik(o, {{"kod", digerleri[i].kod}}));
+  };
+  const auto sohbet = [&](const Oyuncu& o) {
+    return api(port, "sohbet", kimlik(o, {{"kod", b.kod}, {"metin", "m"}}));
+  };
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(istek(a, i).j(), json::object()) << i;
+  EXPECT_EQ(istek(a, 3).durum, 429);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(sohbet(a).j(), json::object()) << i;
+  EXPECT_EQ(sohbet(a).durum, 429);
+
+  // Leaving and joining again, or a second session of the same code, starts from the same buckets.
+  EXPECT_EQ(api(port, "ayril", kimlik(a)).durum, 200);
+  a = katil("KAAAAA1", "Ayşe", 'a');
+  const Oyuncu a2 = katil("KAAAAA1", "Ayşe", 'a');
+  for (const auto& o : {a, a2}) {
+    auto c = istek(o, 3);
+    EXPECT_EQ(c.durum, 429) << c.govde;
+    EXPECT_EQ(c.j().value("hata", ""), "Çok fazla istek gönderdin, biraz bekle");
+    c = sohbet(o);
+    EXPECT_EQ(c.durum, 429) << c.govde;
+    EXPECT_EQ(c.j().value("hata", ""), "Çok hızlı yazıyorsun, biraz bekle");
+  }
+  EXPECT_EQ(durum(b, hal(1, 1))["msj"].size(), 5u);
+}
+
+TEST_F(Http, TanimadikKodlarlaDoluListelerVeritabaniniBuyutmez) {
+  const auto yol = klasor / "zirpa.db";
+  const auto boyut = [&] {
+    std::uintmax_t n = fs::file_size(yol);
+    if (fs::exists(yol.string() + "-wal")) n += fs::file_size(yol.string() + "-wal");
+    return n;
+  };
+  baslat(sunucu, secenekler({"--joins-per-minute", "1000000"}));
+  const Oyuncu a = katil("KAAAAA1", "Ayşe", 'a');
+  const Oyuncu c = katil("KCCCCC3", "Cem", 'c');
+  durdur(sunucu);
+  const auto once = boyut();
+
+  // 300 new players, each sending a full list of 200 codes this server has never seen.
+  baslat(sunucu, secenekler({"--joins-per-minute", "1000000"}));
+  std::mt19937 rastgele(5);
+  const char* const HARF = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  constexpr int KATILMA = 300;
+  for (int i = 0; i < KATILMA; ++i) {
+    json liste = json::array();
+    for (int k = 0; k < 200; ++k) {
+      std::string kod = "KU";
+      for (int h = 0; h < 5; ++h) kod += HARF[rastgele() % 36];
+      liste.push_back(kod);
+    }
+    katilAnahtarla(kodNo("KN", i), "Yeni", anahtarNo(i + 1000), liste);
+  }
+  // Lists that name known players work as before: two who list each other are friends again.
+  katil("KAAAAA1", "Ayşe", 'a', {c.kod});
+  katil("KCCCCC3", "Cem", 'c', {a.kod});
+  const auto v = durum(katil("KAAAAA1", "Ayşe", 'a', {c.kod}), hal(0, 0));
+  EXPECT_EQ(v["ark"], json::parse(R"([{"kod":"KCCCCC3","ad":"Cem"}])"));
+  durdur(sunucu);
+
+  // Each such join adds its identity and no more (the file grows in whole pages).
+  const double katilmaBasina = static_cast<double>(boyut() - once) / KATILMA;
+  EXPECT_LT(katilmaBasina, 400) << once << " -> " << boyut();
+}
+
+TEST_F(Http, SohbetteGorunmezVeDenetimKarakterleriGecmez) {
+  baslat(sunucu, secenekler({"--chat-messages-per-minute", "100000"}));
+  const int port = sunucu.port;
+  // Names lose them too.
+  const Oyuncu a = katil("KAAAAA1", "\u202Eİpek\u200B" + std::string(1, '\0'), 'a');
+  const Oyuncu b = katil("KBBBBB2", "\u200B\u2066", 'b');
+  api(port, "istek", kimlik(a, {{"kod", b.kod}}));
+  api(port, "yanit", kimlik(b, {{"kod", a.kod}, {"kabul", true}}));
+  durum(a, hal(0, 0));
+  const auto bak = durum(b, hal(1, 1));
+  ASSERT_EQ(bak["o"].size(), 1u);
+  EXPECT_EQ(bak["o"][0]["ad"], "İpek");
+  EXPECT_EQ(durum(a, hal(0, 0))["o"][0]["ad"], "Kahraman");
+
+  const std::string NUL(1, '\0');
+  const struct {
+    const char* ad;
+    std::string metin, giden;  // empty: refused as an empty message
+  } durumlar[] = {
+      {"NUL", NUL, ""},
+      {"denetim karakterleri", NUL + "\x01\x1b\x7f\u0085\t", ""},
+      {"sifir genislikli bosluklar", "\u200B\u200B\u200B", ""},
+      {"yon isaretleri ve bosluklar", "\u202E \u2066\u2069\u200F \u3000\u00A0", ""},
+      {"gorunmez dolgular", "\u3164\u2800\uFEFF\u2060", ""},
+      {"sagdan sola cevirme", "resim\u202Egnp.exe", "resimgnp.exe"},
+      {"arada NUL", "a" + NUL + "b", "ab"},
+      {"satir sonu", "bir\nsatır", "bir satır"},
+      {"Turkce", "Çığ düşüyor; ÖĞRENCİ şüphe İŞ ıı", "Çığ düşüyor; ÖĞRENCİ şüphe İŞ ıı"},
+      {"baska yazilar", "Ελληνικά русский 日本語 العربية עברית", "Ελληνικά русский 日本語 العربية עברית"},
+      {"emoji birlesimleri", "👍🏽 👨‍👩‍👧 ❤️", "👍🏽 👨‍👩‍👧 ❤️"},
+  };
+  for (const auto& d : durumlar) {
+    const auto c = api(port, "sohbet", kimlik(a, {{"kod", b.kod}, {"metin", d.metin}}));
+    const auto msj = durum(b, hal(1, 1))["msj"];
+    if (d.giden.empty()) {
+      EXPECT_EQ(c.j().value("hata", ""), "Mesaj boş") << d.ad;
+      EXPECT_TRUE(msj.empty()) << d.ad;
+    } else {
+      EXPECT_EQ(c.j(), json::object()) << d.ad;
+      ASSERT_EQ(msj.size(), 1u) << d.ad;
+      EXPECT_EQ(msj[0]["metin"], d.giden) << d.ad;
+    }
+  }
+}
+
+TEST_F(Http, BilinmeyenKodSahiplenilinceListedenArkadasOlmaz) {
+  // Berk's list names a code this server has never seen (a new server, a lost database).
+  Oyuncu b;
+  Oyuncu x;
+  const auto arkadasDegiller = [&](const char* ne) {
+    EXPECT_TRUE(durum(b, hal(1, 1))["ark"].empty()) << ne;
+    EXPECT_TRUE(durum(x, hal(2, 2))["ark"].empty()) << ne;
+    EXPECT_EQ(api(sunucu.port, "git", kimlik(x, {{"kod", b.kod}})).j().value("hata", ""),
+              "Bu oyuncu arkadaşın değil")
+        << ne;
+    EXPECT_EQ(api(sunucu.port, "sohbet", kimlik(x, {{"kod", b.kod}, {"metin", "ben"}})).j().value("hata", ""),
+              "Bu oyuncu arkadaşın değil")
+        << ne;
+  };
+  baslat(sunucu, secenekler());
+  b = katil("KBBBBB2", "Berk", 'b', {"KXXXXX9"});
+  // Someone claims that code, listing Berk back: no friendship.
+  x = katil("KXXXXX9", "Sahte", 'c', {b.kod});
+  arkadasDegiller("sahiplenince");
+  // Neither joining again, nor a restart, turns the lists into a friendship.
+  b = katil("KBBBBB2", "Berk", 'b', {"KXXXXX9"});
+  x = katil("KXXXXX9", "Sahte", 'c', {b.kod});
+  arkadasDegiller("yeniden katilinca");
+  durdur(sunucu);
+  baslat(sunucu, secenekler());
+  x = katil("KXXXXX9", "Sahte", 'c', {b.kod});
+  b = katil("KBBBBB2", "Berk", 'b', {"KXXXXX9"});
+  arkadasDegiller("yeniden baslayinca");
+
+  // A request and an acceptance still make them friends.
+  EXPECT_EQ(api(sunucu.port, "istek", kimlik(x, {{"kod", b.kod}})).j(), json::object());
+  EXPECT_EQ(api(sunucu.port, "yanit", kimlik(b, {{"kod", x.kod}, {"kabul", true}})).j(), json::object());
+  EXPECT_EQ(durum(x, hal(2, 2))["ark"], json::parse(R"([{"kod":"KBBBBB2","ad":"Berk"}])"));
 }
 
 }  // namespace
