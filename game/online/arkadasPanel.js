@@ -324,6 +324,9 @@ export function netArkadasVerisi(v) {
   }
   ARK.gelen = gelen;
 
+  // Friends who ended the friendship on their side (once the server reports it).
+  for (const a of kodAdListesi(v.silindi)) arkadasSilYerel(a.kod);
+
   for (const a of kodAdListesi(v.kabul)) {
     arkadasEkleYerel(a.kod, a.ad);
     akisEkle(a.ad + ' arkadaşlık isteğini kabul etti');
