@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Load benchmark of the game server on loopback, beside nginx serving a file of the same size.
-#   server/bench/calistir.sh [seconds per run, default 15]
+#   server/bench/calistir.sh [seconds per run, default 15]   (ZIRPA_BENCH_YAPI: build folder)
 # 1. 200 and 1,000 players each poll "durum" 8 times a second: requests/s, p50/p99, server memory.
 # 2. 64 players poll without pause, then nginx answers a file of the same size to 64 connections
 #    without pause: the most each can do here, our figure as a fraction of nginx's, and the CPU time
-#    each spends per request (steadier than requests/s on a shared machine).
+#    each spends per request (steadier than requests/s on a shared machine). Without nginx
+#    (apt-get install nginx-light) that comparison is skipped.
+# Every simulated player connects from 127.0.0.1, so the per-address connection limit is lifted.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 SURE="${1:-15}"
-YAPI=build/sunucu-bench
+YAPI="${ZIRPA_BENCH_YAPI:-build/sunucu-bench}"
 
 cmake -S . -B "$YAPI" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$YAPI" --target zirpa-sunucu zirpa-yuk -j2 >/dev/null
@@ -35,7 +37,7 @@ sunucuBaslat() {
   rm -f "$GECICI"/bench.db*
   : >"$GECICI/sunucu.log"
   "$SUNUCU" --port 0 --db "$GECICI/bench.db" --page "$GECICI/yok.html" --joins-per-minute 1000000 \
-    --max-players 5000 2>"$GECICI/sunucu.log" &
+    --max-players 5000 --max-connections-per-address 100000 2>"$GECICI/sunucu.log" &
   SUNUCU_PID=$!
   for _ in $(seq 100); do
     PORT=$(sed -n 's/.*listening on http:\/\/127\.0\.0\.1:\([0-9]*\)\/.*/\1/p' "$GECICI/sunucu.log")
@@ -64,6 +66,12 @@ echo "durum, no pause:    $BIZ"
 kill "$SUNUCU_PID"
 wait "$SUNUCU_PID" 2>/dev/null || true
 SUNUCU_PID=""
+
+if ! command -v nginx >/dev/null 2>&1; then
+  echo "nginx:              not installed, comparison skipped (apt-get install nginx-light)"
+  echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
+  exit 0
+fi
 
 BOYUT=$(alan reply_bytes "$BIZ")
 head -c "${BOYUT%.*}" /dev/zero | tr '\0' 'x' >"$GECICI/yanit.json"

@@ -2,7 +2,10 @@
 #include "cekirdek.hpp"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -101,6 +104,55 @@ struct Cekirdek : ::testing::Test {
     ASSERT_EQ(komut(b, "yanit", {{"kod", a.kod}, {"kabul", true}}).j, json::object());
   }
 };
+
+// ---- storage
+
+TEST(Depo, IlkDuzendekiDosyaBudanirVeOnceListelenenKodIsaretlenir) {
+  const std::string yol = ::testing::TempDir() + "zirpa-ilk-duzen-" + std::to_string(getpid()) + ".db";
+  for (const char* ek : {"", "-wal", "-shm"}) std::remove((yol + ek).c_str());
+  {
+    // A file as the first server wrote it: lists kept every code, known or not.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(yol.c_str(), &db), SQLITE_OK);
+    const char* ilk = R"(
+      CREATE TABLE kimlik (kod TEXT PRIMARY KEY, ozet BLOB NOT NULL, ad TEXT NOT NULL DEFAULT '') WITHOUT ROWID;
+      CREATE TABLE arkadaslik (a TEXT NOT NULL, b TEXT NOT NULL, PRIMARY KEY (a, b), CHECK (a < b)) WITHOUT ROWID;
+      CREATE INDEX arkadaslik_b ON arkadaslik (b);
+      CREATE TABLE istek (gonderen TEXT NOT NULL, alan TEXT NOT NULL, UNIQUE (gonderen, alan));
+      CREATE INDEX istek_alan ON istek (alan);
+      CREATE TABLE liste (sahip TEXT NOT NULL, kod TEXT NOT NULL, PRIMARY KEY (sahip, kod)) WITHOUT ROWID;
+      PRAGMA user_version = 1;
+      INSERT INTO kimlik VALUES ('KA00001', zeroblob(32), 'Ali'), ('KB00001', zeroblob(32), 'Banu'),
+                                ('KC00001', zeroblob(32), 'Can');
+      INSERT INTO arkadaslik VALUES ('KA00001', 'KB00001');
+      INSERT INTO liste VALUES ('KA00001', 'KB00001'), ('KA00001', 'KC00001'), ('KA00001', 'KZZZZZ1'),
+                               ('KC00001', 'KA00001');
+    )";
+    ASSERT_EQ(sqlite3_exec(db, ilk, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  }
+  Depo d;
+  ASSERT_TRUE(depoAc(d, yol)) << d.hata;
+  // Entries between friends and entries naming unregistered codes are gone; the rest stay.
+  EXPECT_EQ(listede(d, "KA00001", "KB00001"), false);
+  EXPECT_EQ(listede(d, "KA00001", "KZZZZZ1"), false);
+  EXPECT_EQ(listede(d, "KA00001", "KC00001"), true);
+  EXPECT_EQ(listede(d, "KC00001", "KA00001"), true);
+  EXPECT_EQ(listedenArkadasOlabilir(d, "KA00001"), true);
+  // The code a list named before it was registered gains no friend from lists once it is.
+  const Ozet ozet = *sha256("anahtar");
+  EXPECT_EQ(kimlikBagla(d, "KZZZZZ1", ozet, "Z"), KimlikSonucu::yeni);
+  EXPECT_EQ(listedenArkadasOlabilir(d, "KZZZZZ1"), false);
+  EXPECT_EQ(kimlikBagla(d, "KYYYYY1", ozet, "Y"), KimlikSonucu::yeni);
+  EXPECT_EQ(listedenArkadasOlabilir(d, "KYYYYY1"), true);
+  // Opened again, the file is as it was left.
+  depoKapat(d);
+  ASSERT_TRUE(depoAc(d, yol)) << d.hata;
+  EXPECT_EQ(listede(d, "KC00001", "KA00001"), true);
+  EXPECT_EQ(listedenArkadasOlabilir(d, "KZZZZZ1"), false);
+  depoKapat(d);
+  for (const char* ek : {"", "-wal", "-shm"}) std::remove((yol + ek).c_str());
+}
 
 // ---- join and identity
 
