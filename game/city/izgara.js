@@ -23,3 +23,11 @@ export function blokIndeksi(v) {
 export function blokAnahtari(i, j) {
   return i + ',' + j;
 }
+
+/** Chunk side of the chunked drawing: 8 blocks. */
+export const PARCA = ADIM * 8;
+
+/** Chunk key of a world point: its 512 m square from the grid corner, "i,j". */
+export function parcaAnahtari(x, z) {
+  return Math.floor((x + YARI) / PARCA) + ',' + Math.floor((z + YARI) / PARCA);
+}

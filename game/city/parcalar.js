@@ -1,14 +1,15 @@
 // Chunked drawing: every static instanced batch of the city is cut once into chunks of 8 x 8
 // blocks, each an instanced mesh with its own bounding sphere, so the renderer's view test can
 // skip it; four times a second a chunk farther than its batch's draw range is hidden, and every
-// chunk while the hero is inside a building.
+// chunk while the hero is inside a building. Each frame a chunk whose box lies outside the view
+// is left out of the main pass, and the shadow pass draws only what reaches the sun's shadow box.
 import * as THREE from 'three';
-import { sahne, kamera } from '../shell/sahne.js';
+import { sahne, kamera, cizer } from '../shell/sahne.js';
 import { IC } from '../interiors/icDurum.js';
-import { ADIM, YARI } from './izgara.js';
+import { PARCA, parcaAnahtari } from './izgara.js';
+import { statikleriBirlestir, BIRLESIKLER, GOLGE_PARCALARI } from './birlesim.js';
 
-/** Chunk side: 8 blocks. */
-export const PARCA = ADIM * 8;
+export { PARCA, parcaAnahtari };
 /** Draw range of a batch that gives none (the building bodies). */
 export const VARSAYILAN_MENZIL = 820;
 const ARALIK = 0.25;
@@ -19,8 +20,12 @@ export let parcaZaman = 0;
 /** How long the cutting took at load (ms), for the benchmark. */
 export let parcalamaSuresi = 0;
 
-export function parcaAnahtari(x, z) {
-  return Math.floor((x + YARI) / PARCA) + ',' + Math.floor((z + YARI) / PARCA);
+/** Chunk -> the world box around its instances (tighter than its sphere, for the per-frame view tests). */
+const KUTULAR = new Map();
+const _nokta = new THREE.Vector3();
+
+export function parcaKutusu(p) {
+  return KUTULAR.get(p);
 }
 
 /** Whether a batch gets cut: static, instanced, with at least one instance. */
@@ -49,8 +54,13 @@ export function parcaGruplari(o) {
 function parcaYap(o, uyeler) {
   const kaynak = o.geometry;
   if (!kaynak.boundingSphere) kaynak.computeBoundingSphere();
+  if (!kaynak.boundingBox) kaynak.computeBoundingBox();
   const { x: gx, y: gy, z: gz } = kaynak.boundingSphere.center;
   const gr = kaynak.boundingSphere.radius;
+  const kk = kaynak.boundingBox;
+  const [bx, by, bz] = [(kk.min.x + kk.max.x) / 2, (kk.min.y + kk.max.y) / 2, (kk.min.z + kk.max.z) / 2];
+  const [ex, ey, ez] = [(kk.max.x - kk.min.x) / 2, (kk.max.y - kk.min.y) / 2, (kk.max.z - kk.min.z) / 2];
+  const kutu = new THREE.Box3();
   const n = uyeler.length;
   const p = new THREE.InstancedMesh(kaynak.clone(), o.material, n);
   const d = o.instanceMatrix.array;
@@ -77,6 +87,15 @@ function parcaYap(o, uyeler) {
     merkez[3 * k] = mx;
     merkez[3 * k + 1] = my;
     merkez[3 * k + 2] = mz;
+    // The member's box: the geometry's box carried through the transform, grown to the axes.
+    const ux = d[a] * bx + d[a + 4] * by + d[a + 8] * bz + d[a + 12];
+    const uy = d[a + 1] * bx + d[a + 5] * by + d[a + 9] * bz + d[a + 13];
+    const uz = d[a + 2] * bx + d[a + 6] * by + d[a + 10] * bz + d[a + 14];
+    const hx = Math.abs(d[a]) * ex + Math.abs(d[a + 4]) * ey + Math.abs(d[a + 8]) * ez;
+    const hy = Math.abs(d[a + 1]) * ex + Math.abs(d[a + 5]) * ey + Math.abs(d[a + 9]) * ez;
+    const hz = Math.abs(d[a + 2]) * ex + Math.abs(d[a + 6]) * ey + Math.abs(d[a + 10]) * ez;
+    kutu.expandByPoint(_nokta.set(ux - hx, uy - hy, uz - hz));
+    kutu.expandByPoint(_nokta.set(ux + hx, uy + hy, uz + hz));
     yaricap[k] = gr * Math.sqrt(s2);
     cx += mx;
     cy += my;
@@ -98,6 +117,7 @@ function parcaYap(o, uyeler) {
   p.userData = { ...o.userData, menzil: o.userData.menzil ?? VARSAYILAN_MENZIL };
   // Chunks never move: their own transform stays the identity.
   p.matrixAutoUpdate = false;
+  KUTULAR.set(p, kutu);
   return p;
 }
 
@@ -122,6 +142,10 @@ export function parcala(hedef = sahne) {
   // Source geometries nothing draws any more (the shared unit box among them) free their buffers.
   hedef.traverse((o) => birakilan.delete(o.geometry));
   for (const g of birakilan) g.dispose();
+  if (hedef === sahne) {
+    statikleriBirlestir(hedef);
+    cizimKancalariKur();
+  }
   parcalamaSuresi = performance.now() - t0;
 }
 
@@ -148,4 +172,92 @@ export function parcaGorunurluk(dt) {
   const iceride = !!IC;
   const { x, z } = kamera.position;
   for (const p of PARCALAR) p.visible = parcaGorunur(p, x, z, iceride);
+  for (const b of BIRLESIKLER) b.mesh.visible = !iceride;
+}
+
+// Per-pass view tests, on the real scene only. Before a render, the chunks in range whose box
+// lies outside the camera's view are left out (their sphere may still meet it); the shadow
+// pass then sees only chunks in range that throw shadows and whose box meets a light's shadow
+// box, and the per-chunk shadow copies in place of the merged meshes. After the render every
+// chunk's flag is its range flag again, and what a caller hid stays hidden in both passes.
+/** The per-pass view tests can be switched off (tests and the benchmark compare with and without). */
+export let ayiklama = true;
+export function ayiklamaAyarla(acik) {
+  ayiklama = acik;
+}
+
+const _gorus = new THREE.Frustum();
+const _ekran = new THREE.Matrix4();
+const anaGizli = [];
+const golgeDegisen = [];
+
+function anaGecis(_c, _s, kam) {
+  if (!ayiklama) return;
+  _ekran.multiplyMatrices(kam.projectionMatrix, kam.matrixWorldInverse);
+  _gorus.setFromProjectionMatrix(_ekran);
+  for (const p of PARCALAR) {
+    if (p.visible && !_gorus.intersectsBox(KUTULAR.get(p))) {
+      p.visible = false;
+      anaGizli.push(p);
+    }
+  }
+  for (const g of GOLGE_PARCALARI) g.mesh.visible = false;
+}
+
+function anaGecisSonu() {
+  for (const p of anaGizli) p.visible = true;
+  anaGizli.length = 0;
+}
+
+/** The shadow pass's set-up; with the view tests off (`gorus` null) every box counts as reaching. */
+function golgeGecisi(gorus) {
+  const kutuGolgede = (k) => !gorus || gorus.some((f) => f.intersectsBox(k));
+  // Chunks the main pass left out may still throw a shadow into view.
+  anaGecisSonu();
+  for (const p of PARCALAR) {
+    if (p.visible && !(p.castShadow && kutuGolgede(KUTULAR.get(p)))) {
+      p.visible = false;
+      golgeDegisen.push(p);
+    }
+  }
+  const anaGorunen = new Set();
+  for (const b of BIRLESIKLER) {
+    if (!b.mesh.visible) continue;
+    anaGorunen.add(b.mesh);
+    b.mesh.visible = false;
+    golgeDegisen.push(b.mesh);
+  }
+  for (const g of GOLGE_PARCALARI) g.mesh.visible = anaGorunen.has(g.ana) && kutuGolgede(g.kutu);
+}
+
+function golgeGecisiSonu() {
+  for (const o of golgeDegisen) o.visible = true;
+  golgeDegisen.length = 0;
+  for (const g of GOLGE_PARCALARI) g.mesh.visible = false;
+}
+
+let kancali = false;
+
+function cizimKancalariKur() {
+  if (kancali || !cizer) return;
+  kancali = true;
+  sahne.onBeforeRender = anaGecis;
+  sahne.onAfterRender = anaGecisSonu;
+  const harita = cizer.shadowMap;
+  const asil = harita.render;
+  harita.render = function (isiklar, s, kam) {
+    if (s !== sahne || !isiklar || isiklar.length === 0) return asil.apply(this, arguments);
+    const gorus = ayiklama ? [] : null;
+    for (const isik of ayiklama ? isiklar : []) {
+      if (!isik.castShadow || !isik.shadow || isik.isPointLight) continue;
+      isik.shadow.updateMatrices(isik);
+      gorus.push(isik.shadow.getFrustum().clone());
+    }
+    golgeGecisi(gorus);
+    try {
+      return asil.apply(this, arguments);
+    } finally {
+      golgeGecisiSonu();
+    }
+  };
 }

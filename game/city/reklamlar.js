@@ -59,7 +59,7 @@ export function reklamlariKur() {
   reklamYazisiniBekle();
 }
 
-/** The faces are lettered again once the font is there. */
+/** The faces, and the atlas once it exists, are lettered again once the font is there. */
 function reklamYazisiniBekle() {
   yaziGelince(REKLAM_YAZILARI.map((r) => r[0]).join(''), () => {
     for (const r of REKLAMLAR) {
@@ -67,5 +67,47 @@ function reklamYazisiniBekle() {
       reklamCiz(doku.image, r.satir);
       doku.needsUpdate = true;
     }
+    if (reklamAtlasi) {
+      atlasCiz(reklamAtlasi.image);
+      reklamAtlasi.needsUpdate = true;
+    }
   });
+}
+
+// The merged faces draw from one atlas: every text row's face in a 256 px slot, the face in the
+// middle and the slot above and below it in the face's background, as a lone face's edge
+// stretches when sampled past it.
+const ATLAS_YUVA = 256;
+const ATLAS_BOY = 2048;
+/** The atlas texture of the merged billboard faces, made after the seeded window. */
+export let reklamAtlasi = null;
+
+function atlasCiz(tuval) {
+  const c = tuval.getContext('2d');
+  const yuz = document.createElement('canvas');
+  yuz.width = REKLAM_EN;
+  yuz.height = REKLAM_BOY;
+  REKLAM_YAZILARI.forEach(([, , arka], satir) => {
+    const y = satir * ATLAS_YUVA;
+    c.fillStyle = arka;
+    c.fillRect(0, y, REKLAM_EN, ATLAS_YUVA);
+    reklamCiz(yuz, satir);
+    c.drawImage(yuz, 0, y + (ATLAS_YUVA - REKLAM_BOY) / 2);
+  });
+}
+
+export function reklamAtlasiYap() {
+  const t = document.createElement('canvas');
+  t.width = REKLAM_EN;
+  t.height = ATLAS_BOY;
+  atlasCiz(t);
+  reklamAtlasi = new THREE.CanvasTexture(t);
+  return reklamAtlasi;
+}
+
+/** A face's texture coordinate (u, v) of text row `satir`, moved into the atlas, into dizi[o..o+1]. */
+export function reklamAtlasUv(satir, u, v, dizi, o) {
+  const ust = satir * ATLAS_YUVA + (ATLAS_YUVA - REKLAM_BOY) / 2;
+  dizi[o] = u;
+  dizi[o + 1] = 1 - (ust + (1 - v) * REKLAM_BOY) / ATLAS_BOY;
 }

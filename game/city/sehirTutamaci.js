@@ -16,6 +16,7 @@ export function sehirTutamaci() {
     PARK_AGACLARI: sokaklar.PARK_AGACLARI,
     sehirGuncelle: hayat.sehirGuncelle,
     parcaGorunurluk: parcalar.parcaGorunurluk,
+    ayiklamaAyarla: parcalar.ayiklamaAyarla,
   };
   const canli = {
     korkuluk: () => catilar.korkulukMesh,

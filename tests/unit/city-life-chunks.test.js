@@ -2,7 +2,7 @@
 import { test, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import * as THREE from 'three';
-import { parcala, parcaGorunur, parcaAnahtari, PARCALAR, PARCA, VARSAYILAN_MENZIL } from '../../game/city/parcalar.js';
+import { parcala, parcaGorunur, parcaAnahtari, parcaKutusu, PARCALAR, PARCA, VARSAYILAN_MENZIL } from '../../game/city/parcalar.js';
 
 function kutuPartisi(konumlar, { menzil, renkli = true, golge = [true, false], olcek = [1, 1, 1] } = {}) {
   const g = new THREE.BoxGeometry(1, 1, 1).translate(0, 0.5, 0);
@@ -72,9 +72,10 @@ describe('cutting', () => {
     const s = c.geometry.boundingSphere;
     assert.ok(s.center.distanceTo(merkez) < 1e-9);
     assert.ok(Math.abs(s.radius - (merkez.distanceTo(m1) + 100 * yari)) < 1e-9);
-    // Every instance box lies inside its chunk's sphere.
+    // Every instance box lies inside its chunk's sphere and its box, and the box is tight.
     for (const p of yeni) {
       const kure = p.geometry.boundingSphere;
+      const tum = new THREE.Box3();
       const kutu = new THREE.Box3();
       const m = new THREE.Matrix4();
       for (let i = 0; i < p.count; i++) {
@@ -83,7 +84,10 @@ describe('cutting', () => {
         for (const x of [kutu.min.x, kutu.max.x]) for (const y of [kutu.min.y, kutu.max.y]) for (const z of [kutu.min.z, kutu.max.z]) {
           assert.ok(kure.distanceToPoint(new THREE.Vector3(x, y, z)) <= 1e-6);
         }
+        tum.union(kutu);
       }
+      const pk = parcaKutusu(p);
+      for (const k of ['min', 'max']) assert.ok(pk[k].distanceTo(tum[k]) < 1e-6, `chunk box ${k}`);
     }
   });
 

@@ -1,0 +1,122 @@
+// The city drawn in few calls looks as the city drawn piece by piece: merged street lines, lawns,
+// park trees and billboards against the separate meshes, and the per-pass view tests against
+// none, in views with shadows falling; and how many calls a frame takes at the start point.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { tarayiciAc, sayfaAc, webglVar } from './tarayici.js';
+
+let tarayici;
+let sayfa;
+
+before(async () => {
+  tarayici = await tarayiciAc();
+  sayfa = await sayfaAc(tarayici, { elleKare: true });
+  await webglVar(sayfa);
+  await sayfa.evaluate(async () => {
+    await document.fonts.ready;
+    await new Promise((r) => setTimeout(r, 100));
+    let t = performance.now();
+    const kare = (n) => {
+      for (let i = 0; i < n; i++) for (const cb of window.__kareler.splice(0)) cb((t += 33));
+    };
+    kare(3);
+    document.getElementById('basla').click();
+    kare(60);
+    const z = window.__zirpa;
+    const s = z.sehir;
+    /** Renders from `v` (camera position, target, hero) and returns the pixels. */
+    window.__goruntu = (v) => {
+      z.K.p.set(...v.k);
+      z.adimlar.kameraGuncelle(0.033);
+      z.kam.position.set(...v.p);
+      z.kam.lookAt(...v.h);
+      z.kam.updateMatrixWorld();
+      z.gokKure.position.copy(z.kam.position);
+      s.parcaGorunurluk(1);
+      z.cizer.render(z.sahne, z.kam);
+      const gl = z.cizer.getContext();
+      const p = new Uint8Array(gl.drawingBufferWidth * gl.drawingBufferHeight * 4);
+      gl.readPixels(0, 0, gl.drawingBufferWidth, gl.drawingBufferHeight, gl.RGBA, gl.UNSIGNED_BYTE, p);
+      return p;
+    };
+    /** The separate meshes back in place of the merged ones, or the other way round. */
+    const ayri = () => [...s.CIZGILER, ...s.CIMLER, ...s.PARK_AGACLARI, ...s.REKLAMLAR.flatMap((r) => [r.yuz, r.arka, ...r.direkler])];
+    const birlesik = z.sahne.children.filter((m) => m.userData.birlesik || m.userData.golgeParcasi);
+    window.__ayriCiz = (evet) => {
+      if (evet) {
+        for (const m of birlesik) z.sahne.remove(m);
+        z.sahne.add(...ayri());
+      } else {
+        for (const m of ayri()) z.sahne.remove(m);
+        z.sahne.add(...birlesik);
+      }
+    };
+    window.__baslangic = { k: z.K.p.toArray(), p: z.kam.position.toArray(), h: z.kam.position.clone().add(z.kam.getWorldDirection(z.kam.position.clone())).toArray() };
+  });
+});
+after(async () => {
+  await tarayici.close();
+});
+
+/** Pixels that differ by more than a rounding step in any channel. */
+function farkli(a, b) {
+  let n = 0;
+  for (let i = 0; i < a.length; i += 4) if (Math.abs(a[i] - b[i]) > 2 || Math.abs(a[i + 1] - b[i + 1]) > 2 || Math.abs(a[i + 2] - b[i + 2]) > 2) n++;
+  return n;
+}
+
+test('merged pieces and per-pass view tests draw the same picture as the separate pieces drawn whole', async () => {
+  const r = await sayfa.evaluate(() => {
+    const z = window.__zirpa;
+    const s = z.sehir;
+    const park = s.CIMLER[0].position;
+    const reklam = s.REKLAMLAR[0].yuz.position;
+    // The start view; a park with its trees' shadows; a billboard on its roof with its posts' shadows.
+    const gorunumler = [
+      window.__baslangic,
+      { k: [park.x, 0, park.z], p: [park.x + 30, 25, park.z + 35], h: [park.x, 0, park.z] },
+      { k: [reklam.x, reklam.y - 5.5, reklam.z - 10], p: [reklam.x + 8, reklam.y + 6, reklam.z + 22], h: [reklam.x, reklam.y - 2, reklam.z] },
+    ];
+    return gorunumler.map((v) => {
+      const once = window.__goruntu(v);
+      s.ayiklamaAyarla(false);
+      const ayiklamasiz = window.__goruntu(v);
+      window.__ayriCiz(true);
+      const ayri = window.__goruntu(v);
+      window.__ayriCiz(false);
+      s.ayiklamaAyarla(true);
+      return { once: Array.from(once), ayiklamasiz: Array.from(ayiklamasiz), ayri: Array.from(ayri) };
+    });
+  });
+  r.forEach(({ once, ayiklamasiz, ayri }, i) => {
+    const toplam = once.length / 4;
+    assert.ok(farkli(once, ayiklamasiz) <= toplam * 0.001, `view ${i}: ${farkli(once, ayiklamasiz)} px differ without the view tests`);
+    assert.ok(farkli(once, ayri) <= toplam * 0.002, `view ${i}: ${farkli(once, ayri)} px differ from the separate meshes`);
+    // Something is on screen beyond the sky: the views are not empty.
+    assert.ok(farkli(once, new Array(once.length).fill(0)) > toplam * 0.5);
+  });
+});
+
+test('a frame at the start point takes at most 150 draw calls with its shadow pass', async () => {
+  const r = await sayfa.evaluate(() => {
+    const z = window.__zirpa;
+    const gl = z.cizer.getContext();
+    const P = Object.getPrototypeOf(gl);
+    let n = 0;
+    const asil = {};
+    for (const ad of ['drawArrays', 'drawElements', 'drawArraysInstanced', 'drawElementsInstanced']) {
+      asil[ad] = P[ad];
+      P[ad] = function () {
+        n++;
+        return asil[ad].apply(this, arguments);
+      };
+    }
+    window.__goruntu(window.__baslangic);
+    const ana = z.cizer.info.render.calls;
+    for (const ad of Object.keys(asil)) P[ad] = asil[ad];
+    return { n, ana };
+  });
+  assert.ok(r.n <= 150, `${r.n} calls, ${r.ana} of them in the main pass`);
+  assert.ok(r.n > r.ana, 'the shadow pass draws too');
+  assert.deepEqual(sayfa.hatalar, []);
+});
