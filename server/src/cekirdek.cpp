@@ -402,7 +402,9 @@ Yanit oturumAc(Sunucu& s, const KatilIstegi& k, Kisi kisi, std::string_view adre
   kisi.oturumlar.push_back(o.id);
   s.kisiler.insert_or_assign(k.kod, std::move(kisi));
   s.oturumlar.emplace(o.id, std::move(o));
-  return {200, json{{"id", *id}, {"gizli", *gizli}}.dump()};
+  json cevap = {{"id", *id}, {"gizli", *gizli}};
+  if (!s.davet.empty()) cevap["davet"] = s.davet;
+  return {200, cevap.dump()};
 }
 
 }  // namespace
@@ -515,6 +517,7 @@ Yanit durum(IslemBaglami& b) {
   diziEkle(cikti, "gelen", gelen);
   cikti += ",\"kabul\":" + kuyrukBosalt(o->kabul);
   cikti += ",\"msj\":" + kuyrukBosalt(o->msj);
+  if (!o->silindi.empty()) cikti += ",\"silindi\":" + kuyrukBosalt(o->silindi);
   cikti += '}';
   return {200, std::move(cikti)};
 }
@@ -679,9 +682,32 @@ Yanit sohbet(IslemBaglami& b) {
   return bos();
 }
 
+// Ends a friendship on both sides; {} also when there was none.
+Yanit sil(IslemBaglami& b) {
+  Sunucu& s = b.s;
+  const Oturum& o = *b.o;
+  Yanit red;
+  const std::string kod = hedefKod(b.j, red);
+  if (kod.empty()) return red;
+  if (kod == o.kod) return hata(200, hatalar::KENDIN);
+  const auto var = kimlikVar(*s.depo, kod);
+  if (!var) return depoHatasi(s);
+  if (!*var) return hata(200, hatalar::KOD_YOK);
+  if (!arkadasSil(*s.depo, o.kod, kod)) return depoHatasi(s);
+  bool arkadasti = false;
+  for (const auto& [ben, diger] : {std::pair{o.kod, kod}, std::pair{kod, o.kod}}) {
+    const auto k = s.kisiler.find(ben);
+    if (k == s.kisiler.end()) continue;
+    arkadasti = k->second.arkadaslar.erase(diger) > 0 || arkadasti;
+    gelendenSil(k->second.gelen, diger);
+  }
+  if (arkadasti) kodaGonder(s, kod, &Oturum::silindi, kodAdYaz(o.kod, o.ad));
+  return bos();
+}
+
 }  // namespace
 
-const std::array<Islem, 8> ISLEMLER = {{
+const std::array<Islem, 9> ISLEMLER = {{
     {"katil", false, katil},
     {"durum", true, durum},
     {"ayril", true, ayril},
@@ -690,6 +716,7 @@ const std::array<Islem, 8> ISLEMLER = {{
     {"yanit", true, yanit},
     {"git", true, git},
     {"sohbet", true, sohbet},
+    {"sil", true, sil},
 }};
 
 Yanit yanitla(Sunucu& s, std::string_view islem, std::string_view govde, std::string_view adres, Ms simdi) {

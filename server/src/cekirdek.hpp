@@ -61,6 +61,7 @@ struct Oturum {
   std::string kayit;                   // this player's entry of `o`, JSON, made when the state arrives
   std::size_t konumNo = SIZE_MAX;      // index in Sunucu::konumlar once a state arrived
   std::deque<std::string> kabul, msj;  // JSON records waiting for the next state reply
+  std::deque<std::string> silindi;     // friends who ended the friendship, for the next state reply
 };
 
 // A code's chat and friend-request buckets: shared by its sessions and kept across joins until
@@ -93,6 +94,7 @@ struct Sunucu {
   std::unordered_map<std::string, KodKovalari> kodKovalari;
   Ms enErkenSon = 0;  // no session was heard from before this, so none expires earlier
   std::function<void(const std::string&)> gunluk;  // one line per server fault
+  std::string davet;  // the address others open to play here, sent with each join; empty: none
 };
 
 struct Yanit {
@@ -113,7 +115,7 @@ struct Islem {
   bool oturumla;
   Yanit (*isle)(IslemBaglami&);
 };
-extern const std::array<Islem, 8> ISLEMLER;
+extern const std::array<Islem, 9> ISLEMLER;
 
 // Handles POST /api/zirpa/<islem>.
 Yanit yanitla(Sunucu& s, std::string_view islem, std::string_view govde, std::string_view adres, Ms simdi);

@@ -381,6 +381,17 @@ bool arkadasYap(Depo& d, std::string_view a, std::string_view b) {
   return islemBitir(d, tamam);
 }
 
+bool arkadasSil(Depo& d, std::string_view a, std::string_view b) {
+  if (a > b) std::swap(a, b);
+  if (!islemBasla(d)) return false;
+  const bool tamam =
+      calistir(d, "DELETE FROM arkadaslik WHERE a = ?1 AND b = ?2", {a, b}) &&
+      calistir(d, "DELETE FROM istek WHERE (gonderen = ?1 AND alan = ?2) OR (gonderen = ?2 AND alan = ?1)",
+               {a, b}) &&
+      calistir(d, "DELETE FROM liste WHERE (sahip = ?1 AND kod = ?2) OR (sahip = ?2 AND kod = ?1)", {a, b});
+  return islemBitir(d, tamam);
+}
+
 bool listeYaz(Depo& d, std::string_view sahip, const std::vector<std::string>& kodlar) {
   const auto sahipOlabilir = listedenArkadasOlabilir(d, sahip);
   if (!sahipOlabilir) return false;

@@ -61,6 +61,9 @@ bool istekSil(Depo& d, std::string_view gonderen, std::string_view alan);
 // Makes both friends and drops the requests and list entries between them, in one transaction.
 bool arkadasYap(Depo& d, std::string_view a, std::string_view b);
 
+// Ends a friendship: drops it, the requests and the list entries between the two, in one transaction.
+bool arkadasSil(Depo& d, std::string_view a, std::string_view b);
+
 // Replaces the friend list the player sent with their join: keeps the codes that a later join can
 // use, marks the unregistered ones in the map.
 bool listeYaz(Depo& d, std::string_view sahip, const std::vector<std::string>& kodlar);

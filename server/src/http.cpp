@@ -1,5 +1,9 @@
 #include "http.hpp"
 
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
+
 #include <array>
 #include <atomic>
 #include <boost/asio/ip/tcp.hpp>
@@ -8,6 +12,7 @@
 #include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <memory>
@@ -361,7 +366,58 @@ void kolaBildir(HttpKolu* kol, unsigned short port, bool bitti) {
   kol->degisti.notify_all();
 }
 
+// This machine's first non-loopback IPv4 address that is up, if any.
+std::optional<std::string> ilkAgAdresi() {
+  ifaddrs* liste = nullptr;
+  if (getifaddrs(&liste) != 0) return std::nullopt;
+  std::optional<std::string> bulunan;
+  for (const ifaddrs* i = liste; i && !bulunan; i = i->ifa_next) {
+    if (!i->ifa_addr || i->ifa_addr->sa_family != AF_INET || (i->ifa_flags & IFF_LOOPBACK) ||
+        !(i->ifa_flags & IFF_UP))
+      continue;
+    const auto* a = reinterpret_cast<const sockaddr_in*>(i->ifa_addr);
+    net::ip::address_v4 ip(ntohl(a->sin_addr.s_addr));
+    if (!ip.is_loopback()) bulunan = ip.to_string();
+  }
+  freeifaddrs(liste);
+  return bulunan;
+}
+
 }  // namespace
+
+std::optional<std::string> acikAdresOku(std::string_view adres) {
+  std::size_t onek = 0;
+  for (const std::string_view sema : {"http://", "https://"}) {
+    if (adres.size() < sema.size()) continue;
+    bool ayni = true;
+    for (std::size_t i = 0; i < sema.size(); ++i)
+      ayni = ayni && static_cast<char>(std::tolower(static_cast<unsigned char>(adres[i]))) == sema[i];
+    if (ayni) onek = sema.size();
+  }
+  if (onek == 0 || adres.size() > 2048) return std::nullopt;
+  const std::string_view geri = adres.substr(onek);
+  if (geri.empty() || geri[0] == '/' || geri[0] == ':' || geri[0] == '?' || geri[0] == '#')
+    return std::nullopt;
+  for (const char c : geri) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u <= 0x20 || u == 0x7f || c == '"' || c == '<' || c == '>' || c == '\\' || c == '`')
+      return std::nullopt;
+  }
+  std::string sonuc(adres);
+  if (sonuc.back() != '/') sonuc += '/';
+  return sonuc;
+}
+
+std::string davetAdresi(const std::string& dinlenen, unsigned short port) {
+  beast::error_code ec;
+  const auto ip = net::ip::make_address(dinlenen, ec);
+  std::string host = dinlenen;
+  if (!ec && ip.is_unspecified())
+    host = ilkAgAdresi().value_or("127.0.0.1");
+  else if (!ec && ip.is_v6())
+    host = "[" + dinlenen + "]";
+  return "http://" + host + ":" + std::to_string(port) + "/";
+}
 
 void httpDurdur(HttpKolu& k) {
   std::lock_guard<std::mutex> kilit(k.kilit);
@@ -408,6 +464,12 @@ int httpCalistir(Sunucu& s, const HttpAyarlari& a, std::function<void(const std:
   const auto gercek = d.alici.local_endpoint(ec);
   const std::string host = ip.is_v6() ? "[" + a.adres + "]" : a.adres;
   gunluk("listening on http://" + host + ":" + std::to_string(gercek.port()) + "/" + a.baslangicNotu);
+  const std::string davet = a.acikAdres.empty() ? davetAdresi(a.adres, gercek.port()) : a.acikAdres;
+  {
+    std::lock_guard<std::mutex> kilit(o.kilit);
+    s.davet = davet;
+  }
+  gunluk("players open " + davet);
 
   if (a.sinyaller) {
     d.sinyaller.add(SIGINT);

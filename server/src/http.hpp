@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "cekirdek.hpp"
 
@@ -22,7 +24,16 @@ struct HttpAyarlari {
   std::size_t adresBasinaBaglanti = 64;  // open connections per peer address (IPv6: per /64)
   bool sinyaller = true;                 // stop on SIGINT and SIGTERM
   std::string baslangicNotu;             // appended to the start line
+  std::string acikAdres;                 // the address players are invited to; empty: worked out
 };
+
+// A public address as given: http:// or https:// and a host, with the trailing "/" added; nothing
+// when it is not such an address.
+std::optional<std::string> acikAdresOku(std::string_view adres);
+
+// The address others open to play here: the listen address, or for 0.0.0.0 and :: this machine's
+// first non-loopback IPv4 address (127.0.0.1 when it has none).
+std::string davetAdresi(const std::string& dinlenen, unsigned short port);
 
 // Lets other threads wait for a running server's port and stop it.
 struct HttpKolu {

@@ -34,6 +34,8 @@ void yardim() {
       "Options:\n"
       "  --host ADDR              address to listen on (default 127.0.0.1; 0.0.0.0 for the LAN)\n"
       "  --port N                 TCP port (default 8787; 0 picks a free one)\n"
+      "  --public-url URL         address players are invited to open, http:// or https://\n"
+      "                           (default: the listen address, for 0.0.0.0 this machine's LAN address)\n"
       "  --db FILE                SQLite file for identities and friendships (default %s)\n"
       "  --page FILE              game page served at / (default %s)\n"
       "  --threads N              event-loop threads (default 1)\n"
@@ -124,6 +126,10 @@ int main(int argc, char** argv) {
     } else if (ad == "--port") {
       if (!sayiOku(deger, 0, 65535, n)) return kullanimHatasi("bad port: " + deger);
       http.port = static_cast<unsigned short>(n);
+    } else if (ad == "--public-url") {
+      const auto adres = zirpa::acikAdresOku(deger);
+      if (!adres) return kullanimHatasi("bad public URL (http:// or https:// expected): " + deger);
+      http.acikAdres = *adres;
     } else if (ad == "--db") {
       depoYolu = deger;
     } else if (ad == "--page") {

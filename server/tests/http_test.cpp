@@ -810,4 +810,91 @@ TEST_F(Http, BilinmeyenKodSahiplenilinceListedenArkadasOlmaz) {
   EXPECT_EQ(durum(x, hal(2, 2))["ark"], json::parse(R"([{"kod":"KBBBBB2","ad":"Berk"}])"));
 }
 
+TEST_F(Http, SilmekArkadasligiIkiTaraftaBitirirVeYenidenBaslayincaKalir) {
+  baslat(sunucu, secenekler());
+  int port = sunucu.port;
+  Oyuncu a = katil("KAAAAA1", "Ayşe", 'a');
+  Oyuncu b = katil("KBBBBB2", "Berk", 'b');
+  const Oyuncu c = katil("KCCCCC3", "Cem", 'c');
+  api(port, "istek", kimlik(a, {{"kod", b.kod}}));
+  api(port, "yanit", kimlik(b, {{"kod", a.kod}, {"kabul", true}}));
+  durum(b, hal(1, 1));
+  ASSERT_EQ(durum(a, hal(0, 0))["ark"].size(), 1u);
+  // Cem's request to Ayşe is pending.
+  api(port, "istek", kimlik(c, {{"kod", a.kod}}));
+
+  EXPECT_EQ(api(port, "sil", kimlik(a, {{"kod", b.kod}})).j(), json::object());
+  auto v = durum(b, hal(1, 1));
+  EXPECT_TRUE(v["ark"].empty());
+  EXPECT_EQ(v["silindi"], json::parse(R"([{"kod":"KAAAAA1","ad":"Ayşe"}])"));
+  EXPECT_FALSE(durum(b, hal(1, 1)).contains("silindi"));
+  EXPECT_TRUE(durum(a, hal(0, 0))["ark"].empty());
+  for (const auto& [o, hedef] : {std::pair{a, b}, std::pair{b, a}}) {
+    EXPECT_EQ(api(port, "git", kimlik(o, {{"kod", hedef.kod}})).j().value("hata", ""),
+              "Bu oyuncu arkadaşın değil");
+    EXPECT_EQ(api(port, "sohbet", kimlik(o, {{"kod", hedef.kod}, {"metin", "m"}})).j().value("hata", ""),
+              "Bu oyuncu arkadaşın değil");
+  }
+  // A pending request between the two goes too; one from a third player stays.
+  api(port, "istek", kimlik(b, {{"kod", a.kod}}));
+  ASSERT_EQ(durum(a, hal(0, 0))["gelen"].size(), 2u);
+  EXPECT_EQ(api(port, "sil", kimlik(a, {{"kod", b.kod}})).j(), json::object());
+  EXPECT_EQ(durum(a, hal(0, 0))["gelen"], json::parse(R"([{"kod":"KCCCCC3","ad":"Cem"}])"));
+  EXPECT_EQ(api(port, "yanit", kimlik(a, {{"kod", b.kod}, {"kabul", true}})).j().value("hata", ""),
+            "Bu oyuncudan bekleyen istek yok");
+
+  // Without a friendship it is a no-op; codes it cannot use, sessions it cannot act for, are refused.
+  EXPECT_EQ(api(port, "sil", kimlik(a, {{"kod", c.kod}})).j(), json::object());
+  EXPECT_EQ(api(port, "sil", kimlik(a, {{"kod", "bozuk"}})).j().value("hata", ""), "Geçersiz ID");
+  EXPECT_EQ(api(port, "sil", kimlik(a, {{"kod", "KZZZZZ9"}})).j().value("hata", ""), "Bu ID'de oyuncu yok");
+  EXPECT_EQ(api(port, "sil", kimlik(a, {{"kod", a.kod}})).j().value("hata", ""), "Bu senin ID'n");
+  EXPECT_EQ(api(port, "sil", kimlik(a, {{"kod", 5}})).durum, 400);
+  Oyuncu sahte = a;
+  sahte.gizli = c.gizli;
+  EXPECT_EQ(api(port, "sil", kimlik(sahte, {{"kod", c.kod}})).durum, 403);
+  sahte.id = std::string(32, '0');
+  EXPECT_EQ(api(port, "sil", kimlik(sahte, {{"kod", c.kod}})).durum, 404);
+  EXPECT_EQ(api(port, "sil", {{"kod", c.kod}}).durum, 400);
+
+  // Friends again, then ended while Berk is away; his list still names Ayşe, hers no longer names him.
+  api(port, "istek", kimlik(a, {{"kod", b.kod}}));
+  api(port, "yanit", kimlik(b, {{"kod", a.kod}, {"kabul", true}}));
+  api(port, "ayril", kimlik(b));
+  EXPECT_EQ(api(port, "sil", kimlik(a, {{"kod", b.kod}})).j(), json::object());
+  durdur(sunucu);
+  baslat(sunucu, secenekler());
+  port = sunucu.port;
+  b = katil("KBBBBB2", "Berk", 'b', {a.kod});
+  a = katil("KAAAAA1", "Ayşe", 'a');
+  durum(b, hal(1, 1));
+  EXPECT_TRUE(durum(a, hal(0, 0))["ark"].empty());
+  EXPECT_TRUE(durum(b, hal(1, 1))["ark"].empty());
+  EXPECT_EQ(api(port, "git", kimlik(b, {{"kod", a.kod}})).j().value("hata", ""), "Bu oyuncu arkadaşın değil");
+}
+
+TEST_F(Http, KatilmaDavetAdresiniVerir) {
+  const auto davet = [&] {
+    return api(sunucu.port, "katil", {{"kod", "KAAAAA1"}, {"anahtar", anahtar('a')}}).j().value("davet", "");
+  };
+  baslat(sunucu, secenekler());
+  EXPECT_EQ(davet(), "http://127.0.0.1:" + std::to_string(sunucu.port) + "/");
+  const auto log = satirlar(sunucu);
+  const std::string satir =
+      "zirpa-sunucu: players open http://127.0.0.1:" + std::to_string(sunucu.port) + "/";
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::string& l) {
+    return l.size() >= satir.size() && l.compare(l.size() - satir.size(), satir.size(), satir) == 0;
+  }));
+  durdur(sunucu);
+
+  baslat(sunucu, secenekler({"--public-url", "https://zirpa.example:8443/oyna"}));
+  EXPECT_EQ(davet(), "https://zirpa.example:8443/oyna/");
+  durdur(sunucu);
+
+  for (const char* kotu : {"ftp://zirpa.example/", "zirpa.example", "javascript:alert(1)"}) {
+    surecAc(sunucu, secenekler({"--public-url", kotu}));
+    ASSERT_TRUE(bitmesiniBekle(sunucu, 20)) << kotu;
+    EXPECT_EQ(sunucu.cikis, 2) << kotu;
+  }
+}
+
 }  // namespace

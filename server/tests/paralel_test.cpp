@@ -218,5 +218,54 @@ TEST(Paralel, DurdurmaBaslamadanIstenirseHemenDoner) {
   httpDurdur(kol);  // after the end: nothing happens
 }
 
+TEST(Davet, AcikAdresYalnizHttpVeHttpsIleSonundaEgikCizgi) {
+  const struct {
+    const char* verilen;
+    const char* beklenen;  // nullptr: refused
+  } durumlar[] = {
+      {"http://oyun.example:8787", "http://oyun.example:8787/"},
+      {"https://oyun.example/zirpa/", "https://oyun.example/zirpa/"},
+      {"HTTPS://Oyun.Example", "HTTPS://Oyun.Example/"},
+      {"http://192.168.1.20:8787/", "http://192.168.1.20:8787/"},
+      {"http://[fe80::1]:8787", "http://[fe80::1]:8787/"},
+      {"ftp://oyun.example/", nullptr},
+      {"javascript:alert(1)//", nullptr},
+      {"oyun.example:8787", nullptr},
+      {"//oyun.example/", nullptr},
+      {"http://", nullptr},
+      {"https:///yol", nullptr},
+      {"http://oyun example/", nullptr},
+      {"http://oyun.example/\"><b>", nullptr},
+      {"", nullptr},
+  };
+  for (const auto& d : durumlar) {
+    const auto sonuc = acikAdresOku(d.verilen);
+    if (d.beklenen) {
+      ASSERT_TRUE(sonuc.has_value()) << d.verilen;
+      EXPECT_EQ(*sonuc, d.beklenen) << d.verilen;
+    } else {
+      EXPECT_FALSE(sonuc.has_value()) << d.verilen << " -> " << sonuc.value_or("");
+    }
+  }
+}
+
+TEST(Davet, DinlenenAdresVeTumAdreslerdeAgAdresi) {
+  EXPECT_EQ(davetAdresi("127.0.0.1", 8787), "http://127.0.0.1:8787/");
+  EXPECT_EQ(davetAdresi("192.168.1.20", 9000), "http://192.168.1.20:9000/");
+  EXPECT_EQ(davetAdresi("::1", 8787), "http://[::1]:8787/");
+  // On every address: one IPv4 address of this machine that others can reach, loopback only without one.
+  for (const char* hepsi : {"0.0.0.0", "::"}) {
+    const std::string d = davetAdresi(hepsi, 8787);
+    ASSERT_EQ(d.rfind("http://", 0), 0u) << d;
+    ASSERT_GE(d.size(), 13u) << d;
+    ASSERT_EQ(d.substr(d.size() - 6), ":8787/") << d;
+    const std::string host = d.substr(7, d.size() - 13);
+    beast::error_code ec;
+    const auto ip = net::ip::make_address_v4(host, ec);
+    ASSERT_FALSE(ec) << d;
+    EXPECT_FALSE(ip.is_unspecified()) << d;
+  }
+}
+
 }  // namespace
 }  // namespace zirpa
