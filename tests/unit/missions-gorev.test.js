@@ -375,11 +375,15 @@ describe('the bomb hunt', () => {
 
   test('the last bomb in the frame the clock runs out succeeds; a clock out with bombs left fails', () => {
     gorevBasla(5);
-    for (let i = BOMBALAR.length - 1; i > 0; i--) {
-      kahraman(BOMBALAR[i].position.clone());
+    // Bombs on one roof go together: visit the roofs one by one, the first bomb's roof last.
+    const son = BOMBALAR[0].position.clone();
+    const ayniCati = (a, b) => a.x === b.x && a.z === b.z;
+    for (const p of BOMBALAR.map((m) => m.position.clone())) {
+      if (ayniCati(p, son) || !BOMBALAR.some((m) => ayniCati(m.position, p))) continue;
+      kahraman(p);
       adim(1);
     }
-    kahraman(BOMBALAR[0].position.clone());
+    kahraman(son);
     adim(G.gorevSure);
     assert.equal(D.gorevBitiyor, true);
     assert.ok(!bannerlar().includes('BOMBA PATLADI'));
