@@ -22,6 +22,11 @@ export let parcalamaSuresi = 0;
 
 /** Chunk -> the world box around its instances (tighter than its sphere, for the per-frame view tests). */
 const KUTULAR = new Map();
+/**
+ * Chunk -> its members' spheres and the main pass's selection: the members whose sphere meets
+ * the view, copied in front of a drawing copy of the instance data when some are left out.
+ */
+const KURELER = new Map();
 const _nokta = new THREE.Vector3();
 
 export function parcaKutusu(p) {
@@ -118,6 +123,7 @@ function parcaYap(o, uyeler) {
   // Chunks never move: their own transform stays the identity.
   p.matrixAutoUpdate = false;
   KUTULAR.set(p, kutu);
+  KURELER.set(p, { merkez, yaricap, secim: new Uint32Array(n), sayi: -1, cizim: null, cizimRenk: null });
   return p;
 }
 
@@ -191,15 +197,108 @@ const _ekran = new THREE.Matrix4();
 const anaGizli = [];
 const golgeDegisen = [];
 
+const secili = [];
+
+/** Whether the box lies wholly inside the view: then every member is drawn without a test. */
+function kutuIceride(k) {
+  for (const d of _gorus.planes) {
+    const x = d.normal.x > 0 ? k.min.x : k.max.x;
+    const y = d.normal.y > 0 ? k.min.y : k.max.y;
+    const z = d.normal.z > 0 ? k.min.z : k.max.z;
+    if (d.normal.x * x + d.normal.y * y + d.normal.z * z + d.constant < 0) return false;
+  }
+  return true;
+}
+
+/** Picks the members of chunk p whose sphere meets the view; returns how many. */
+function uyeSec(p, k) {
+  const { merkez, yaricap, secim } = k;
+  const d = _gorus.planes;
+  let n = 0;
+  for (let i = 0; i < p.count; i++) {
+    const x = merkez[3 * i];
+    const y = merkez[3 * i + 1];
+    const z = merkez[3 * i + 2];
+    const r = -yaricap[i];
+    if (
+      d[0].normal.x * x + d[0].normal.y * y + d[0].normal.z * z + d[0].constant >= r &&
+      d[1].normal.x * x + d[1].normal.y * y + d[1].normal.z * z + d[1].constant >= r &&
+      d[2].normal.x * x + d[2].normal.y * y + d[2].normal.z * z + d[2].constant >= r &&
+      d[3].normal.x * x + d[3].normal.y * y + d[3].normal.z * z + d[3].constant >= r &&
+      d[4].normal.x * x + d[4].normal.y * y + d[4].normal.z * z + d[4].constant >= r &&
+      d[5].normal.x * x + d[5].normal.y * y + d[5].normal.z * z + d[5].constant >= r
+    ) {
+      if (n === k.sayi || secim[n] !== i) k.sayi = -1;
+      secim[n++] = i;
+    }
+  }
+  return n;
+}
+
+/** Chunk p draws only its selected members from its drawing copy (made on first use). */
+function secimUygula(p, k, n) {
+  if (!k.cizim) {
+    k.tam = p.instanceMatrix;
+    k.tamRenk = p.instanceColor;
+    k.tamSayi = p.count;
+    k.cizim = new THREE.InstancedBufferAttribute(new Float32Array(k.tam.array.length), 16);
+    k.cizimRenk = k.tamRenk ? new THREE.InstancedBufferAttribute(new Float32Array(k.tamRenk.array.length), 3) : null;
+  }
+  if (k.sayi !== n) {
+    const a = k.tam.array;
+    const b = k.cizim.array;
+    for (let j = 0; j < n; j++) for (let i = 0, o = 16 * k.secim[j]; i < 16; i++) b[16 * j + i] = a[o + i];
+    k.cizim.needsUpdate = true;
+    if (k.cizimRenk) {
+      const c = k.tamRenk.array;
+      const e = k.cizimRenk.array;
+      for (let j = 0; j < n; j++) for (let i = 0, o = 3 * k.secim[j]; i < 3; i++) e[3 * j + i] = c[o + i];
+      k.cizimRenk.needsUpdate = true;
+    }
+    k.sayi = n;
+  }
+  p.instanceMatrix = k.cizim;
+  if (k.cizimRenk) p.instanceColor = k.cizimRenk;
+  p.count = n;
+}
+
+function secimleriTak() {
+  for (const p of secili) secimUygula(p, KURELER.get(p), KURELER.get(p).sayi);
+}
+
+function secimleriCikar() {
+  for (const p of secili) {
+    const k = KURELER.get(p);
+    p.instanceMatrix = k.tam;
+    if (k.cizimRenk) p.instanceColor = k.tamRenk;
+    p.count = k.tamSayi;
+  }
+}
+
 function anaGecis(_c, _s, kam) {
   if (!ayiklama) return;
   _ekran.multiplyMatrices(kam.projectionMatrix, kam.matrixWorldInverse);
   _gorus.setFromProjectionMatrix(_ekran);
   for (const p of PARCALAR) {
-    if (p.visible && !_gorus.intersectsBox(KUTULAR.get(p))) {
+    if (!p.visible) continue;
+    const kutu = KUTULAR.get(p);
+    if (!_gorus.intersectsBox(kutu)) {
       p.visible = false;
       anaGizli.push(p);
+      continue;
     }
+    if (kutuIceride(kutu)) continue;
+    // Only the members in view go through the vertex stage.
+    const k = KURELER.get(p);
+    const n = uyeSec(p, k);
+    if (n === p.count) continue;
+    if (n === 0) {
+      p.visible = false;
+      anaGizli.push(p);
+      continue;
+    }
+    secimUygula(p, k, n);
+    secili.push(p);
   }
   for (const g of GOLGE_PARCALARI) g.mesh.visible = false;
 }
@@ -207,13 +306,17 @@ function anaGecis(_c, _s, kam) {
 function anaGecisSonu() {
   for (const p of anaGizli) p.visible = true;
   anaGizli.length = 0;
+  secimleriCikar();
+  secili.length = 0;
 }
 
 /** The shadow pass's set-up; with the view tests off (`gorus` null) every box counts as reaching. */
 function golgeGecisi(gorus) {
   const kutuGolgede = (k) => !gorus || gorus.some((f) => f.intersectsBox(k));
-  // Chunks the main pass left out may still throw a shadow into view.
-  anaGecisSonu();
+  // Chunks and members the main pass left out may still throw a shadow into view.
+  for (const p of anaGizli) p.visible = true;
+  anaGizli.length = 0;
+  secimleriCikar();
   for (const p of PARCALAR) {
     if (p.visible && !(p.castShadow && kutuGolgede(KUTULAR.get(p)))) {
       p.visible = false;
@@ -234,6 +337,8 @@ function golgeGecisiSonu() {
   for (const o of golgeDegisen) o.visible = true;
   golgeDegisen.length = 0;
   for (const g of GOLGE_PARCALARI) g.mesh.visible = false;
+  // The main pass draws next, with its selections.
+  secimleriTak();
 }
 
 let kancali = false;
