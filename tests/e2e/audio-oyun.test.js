@@ -2,7 +2,7 @@
 // a refused context, the ambience read from the live graph, footsteps, gulls and the siren.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { tarayiciAc, SAYFA_URL } from './tarayici.js';
+import { tarayiciAc, SAYFA_URL, testSonundaKapat } from './tarayici.js';
 
 let tarayici;
 before(async () => {
@@ -45,7 +45,7 @@ function reddet() {
 
 /** The game page with `betikler` run before its own script; `elleKare` as in the harness. */
 async function ac(secenek = {}, ...betikler) {
-  const baglam = await tarayici.newContext({ viewport: { width: 800, height: 450 } });
+  const baglam = testSonundaKapat(await tarayici.newContext({ viewport: { width: 800, height: 450 } }));
   // The city takes a while to build on a busy machine.
   baglam.setDefaultTimeout(120000);
   if (secenek.elleKare) {

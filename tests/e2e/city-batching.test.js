@@ -58,13 +58,6 @@ after(async () => {
   await tarayici.close();
 });
 
-/** Pixels that differ by more than a rounding step in any channel. */
-function farkli(a, b) {
-  let n = 0;
-  for (let i = 0; i < a.length; i += 4) if (Math.abs(a[i] - b[i]) > 2 || Math.abs(a[i + 1] - b[i + 1]) > 2 || Math.abs(a[i + 2] - b[i + 2]) > 2) n++;
-  return n;
-}
-
 test('merged pieces and per-pass view tests draw the same picture as the separate pieces drawn whole', async () => {
   const r = await sayfa.evaluate(() => {
     const z = window.__zirpa;
@@ -77,6 +70,15 @@ test('merged pieces and per-pass view tests draw the same picture as the separat
       { k: [park.x, 0, park.z], p: [park.x + 30, 25, park.z + 35], h: [park.x, 0, park.z] },
       { k: [reklam.x, reklam.y - 5.5, reklam.z - 10], p: [reklam.x + 8, reklam.y + 6, reklam.z + 22], h: [reklam.x, reklam.y - 2, reklam.z] },
     ];
+    /** Pixels that differ by more than a rounding step in any channel (compared in the page: the
+     * pictures themselves are too big to send out). */
+    const farkli = (a, b) => {
+      let n = 0;
+      for (let i = 0; i < a.length; i += 4) {
+        if (Math.abs(a[i] - b[i]) > 2 || Math.abs(a[i + 1] - b[i + 1]) > 2 || Math.abs(a[i + 2] - b[i + 2]) > 2) n++;
+      }
+      return n;
+    };
     return gorunumler.map((v) => {
       const once = window.__goruntu(v);
       s.ayiklamaAyarla(false);
@@ -85,15 +87,19 @@ test('merged pieces and per-pass view tests draw the same picture as the separat
       const ayri = window.__goruntu(v);
       window.__ayriCiz(false);
       s.ayiklamaAyarla(true);
-      return { once: Array.from(once), ayiklamasiz: Array.from(ayiklamasiz), ayri: Array.from(ayri) };
+      return {
+        toplam: once.length / 4,
+        ayiklamasiz: farkli(once, ayiklamasiz),
+        ayri: farkli(once, ayri),
+        bos: farkli(once, new Uint8Array(once.length)),
+      };
     });
   });
-  r.forEach(({ once, ayiklamasiz, ayri }, i) => {
-    const toplam = once.length / 4;
-    assert.ok(farkli(once, ayiklamasiz) <= toplam * 0.001, `view ${i}: ${farkli(once, ayiklamasiz)} px differ without the view tests`);
-    assert.ok(farkli(once, ayri) <= toplam * 0.002, `view ${i}: ${farkli(once, ayri)} px differ from the separate meshes`);
+  r.forEach(({ toplam, ayiklamasiz, ayri, bos }, i) => {
+    assert.ok(ayiklamasiz <= toplam * 0.001, `view ${i}: ${ayiklamasiz} px differ without the view tests`);
+    assert.ok(ayri <= toplam * 0.002, `view ${i}: ${ayri} px differ from the separate meshes`);
     // Something is on screen beyond the sky: the views are not empty.
-    assert.ok(farkli(once, new Array(once.length).fill(0)) > toplam * 0.5);
+    assert.ok(bos > toplam * 0.5);
   });
 });
 

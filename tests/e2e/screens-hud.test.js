@@ -31,7 +31,10 @@ test('a second banner within 2.6 s replaces the first at once and stays its full
       const alt = b.querySelector('small');
       return { goster: b.classList.contains('goster'), baslik: b.firstChild?.textContent, alt: alt && alt.textContent };
     });
-  assert.equal((await banner()).goster, false, 'nothing shows at load');
+  // The start announces the first mission; its banner goes after 3.2 s.
+  assert.equal((await banner()).goster, true, 'the first mission is announced');
+  await sayfa.clock.runFor(3200);
+  assert.equal((await banner()).goster, false, 'the mission banner is gone');
 
   await z(sayfa, () => window.__zirpa.bildir('DUVARA YAPIŞTI', '+100'));
   assert.deepEqual(await banner(), { goster: true, baslik: 'DUVARA YAPIŞTI', alt: '+100' });

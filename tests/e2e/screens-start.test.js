@@ -47,7 +47,7 @@ test('start screen: texts, the four costumes in order, picking one, then the sta
   assert.equal(await sayfa.textContent('#surum-etiket'), 'Zirpa 1.5.3');
   const yardim = await sayfa.textContent('#kontrol-yazi');
   assert.match(yardim, /WASD hareket · Boşluk zıpla · Sol tık \/ Shift basılı tut: sallan/);
-  assert.match(yardim, /fare: kamera \(oyuna tıkla, Esc fareyi bırakır\) · tekerlek yakınlaş\/uzaklaş$/);
+  assert.match(yardim, /fare: kamera \(oyuna tıkla, Esc fareyi bırakır\) · tekerlek yakınlaş\/uzaklaş · Oyun kolu: /);
 
   const kostumler = () =>
     z(sayfa, () =>

@@ -4,6 +4,7 @@ import { existsSync } from 'node:fs';
 import { join, dirname } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import assert from 'node:assert/strict';
+import { beforeEach, afterEach } from 'node:test';
 
 export const KOK = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 export const SAYFA = process.env.ZIRPA_SAYFA || join(KOK, 'build', 'zirpa.html');
@@ -19,6 +20,25 @@ const ARGUMANLAR = [
   '--disable-quic',
   '--disable-sync',
 ];
+
+// Pages a test opens are closed after it even when it fails half-way: a started game left running
+// would eat the machine under every later test of the file. Pages opened in a file's `before` hook
+// (shared by its tests) are left to the file.
+let testinSayfalari = null;
+beforeEach(() => {
+  testinSayfalari = [];
+});
+afterEach(async () => {
+  const acik = testinSayfalari || [];
+  testinSayfalari = null;
+  await Promise.all(acik.map((b) => b.close().catch(() => {})));
+});
+
+/** Has a browser context that a test made itself closed after the test, as `sayfaAc` does. */
+export function testSonundaKapat(baglam) {
+  if (testinSayfalari) testinSayfalari.push(baglam);
+  return baglam;
+}
 
 /** Debian's Chromium with software WebGL; `ek` adds switches (the benchmarks want a few more). */
 export async function tarayiciAc(ek = []) {
@@ -45,6 +65,7 @@ export async function sayfaAc(tarayici, secenek = {}) {
     isMobile: !!secenek.dokun,
     deviceScaleFactor: secenek.oran || 1,
   });
+  testSonundaKapat(baglam);
   if (secenek.elleKare) {
     await baglam.addInitScript(() => {
       window.__kareler = [];
