@@ -7,7 +7,7 @@ gerekenler() {
   amac="$1"
   paketler="nodejs npm chromium cmake g++ make pkg-config"
   if [ "$amac" = test ]; then
-    paketler="$paketler googletest libgtest-dev mingw-w64 wine wine64 xvfb xauth libboost-dev nlohmann-json3-dev libsqlite3-dev libssl-dev clang libclang-rt-14-dev"
+    paketler="$paketler googletest libgtest-dev mingw-w64 wine wine64 xvfb xauth libboost-dev nlohmann-json3-dev libsqlite3-dev libssl-dev clang libclang-rt-14-dev ccache"
   else
     paketler="$paketler libboost-dev nlohmann-json3-dev libsqlite3-dev libssl-dev googletest libgtest-dev"
   fi

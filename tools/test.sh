@@ -5,30 +5,38 @@ cd "$(dirname "$0")/.."
 . tools/gerekenler.sh
 gerekenler test
 
-echo "== page build"
+# Each stage says when it began, so a slow run shows where its time went.
+asama() { echo "== $1 ($(date +%T))"; }
+# The three C++ builds go through ccache: a clone's second run, or another clone of the same
+# sources, compiles only what changed. Paths are taken relative to the clone, so any clone hits.
+export CCACHE_BASEDIR="$(pwd)" CCACHE_NOHASHDIR=1
+ONBELLEK=""
+command -v ccache >/dev/null 2>&1 && ONBELLEK="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"
+
+asama "page build"
 npm run --silent build
 
-echo "== C++ build and tests"
-cmake -S . -B build/cmake -DCMAKE_BUILD_TYPE=Debug -DZIRPA_WARNINGS_AS_ERRORS=ON >/dev/null
+asama "C++ build and tests"
+cmake -S . -B build/cmake -DCMAKE_BUILD_TYPE=Debug -DZIRPA_WARNINGS_AS_ERRORS=ON $ONBELLEK >/dev/null
 cmake --build build/cmake -j2
 ctest --test-dir build/cmake --output-on-failure -j2
 
-echo "== C++ tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build/cmake-asan -DCMAKE_BUILD_TYPE=Debug -DZIRPA_SANITIZE=ON -DZIRPA_WARNINGS_AS_ERRORS=ON >/dev/null
+asama "C++ tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S . -B build/cmake-asan -DCMAKE_BUILD_TYPE=Debug -DZIRPA_SANITIZE=ON -DZIRPA_WARNINGS_AS_ERRORS=ON $ONBELLEK >/dev/null
 cmake --build build/cmake-asan -j2
 # The Windows programs run under Wine above; the fuzz target is sanitized in both builds.
 ctest --test-dir build/cmake-asan --output-on-failure -j2 -E 'launcher_wine|launcher_exe|fuzz'
 
-echo "== server tests under ThreadSanitizer"
+asama "server tests under ThreadSanitizer"
 # Asio recycles handler memory behind fences the sanitizer does not model (-Wno-tsan); any race fails.
-cmake -S . -B build/cmake-tsan -DCMAKE_BUILD_TYPE=Debug -DZIRPA_WARNINGS_AS_ERRORS=ON \
+cmake -S . -B build/cmake-tsan -DCMAKE_BUILD_TYPE=Debug -DZIRPA_WARNINGS_AS_ERRORS=ON $ONBELLEK \
   "-DCMAKE_CXX_FLAGS=-fsanitize=thread -O1 -Wno-tsan" -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread >/dev/null
 cmake --build build/cmake-tsan -j2 --target zirpa_sunucu_test zirpa_sunucu_http_test zirpa_sunucu_paralel_test
 TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/cmake-tsan --output-on-failure -j2 -R '^sunucu[.]' -E fuzz
 
-echo "== unit tests"
+asama "unit tests"
 node --test tests/unit/*.test.js
 
-echo "== end-to-end tests (Chromium)"
+asama "end-to-end tests (Chromium)"
 node --test tests/e2e/*.test.js
 echo "== all tests passed"
