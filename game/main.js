@@ -30,6 +30,7 @@ import { gorevKur } from './missions/gorev.js';
 import { icKur } from './interiors/ic.js';
 import { netKur } from './online/net.js';
 import { kayitKur, devamTeklifi } from './shell/kayit.js';
+import { programlariIsit } from './shell/isitma.js';
 
 function baslat() {
   // Page helpers, scene, renderer and sky.
@@ -95,6 +96,8 @@ function baslat() {
   const kayit = devamTeklifi();
   if (kayit) $('devam').addEventListener('click', () => oyunuBaslat(kayit));
 
+  // Every shader program the game will use, compiled before the first frame.
+  programlariIsit();
   ilkKare();
   tutamacKur();
 }

@@ -19,48 +19,52 @@ export const WEBGL_YOK = 'webgl-yok';
 /** The page's canvas had its context lost before the renderer could use it: wait for the restore. */
 export const BAGLAM_KAYIP = 'baglam-kayip';
 
-function baglamKayipMi(tuval) {
-  try {
-    const gl = tuval.getContext('webgl2') || tuval.getContext('webgl');
-    return !!gl && gl.isContextLost();
-  } catch (e) {
-    return false;
+// What the renderer would ask for: we make the context ourselves (one context, no probe on a
+// throwaway canvas) and hand it over.
+function baglamAl(tuval, antialias) {
+  const ozellik = {
+    alpha: false,
+    depth: true,
+    stencil: true,
+    antialias,
+    premultipliedAlpha: true,
+    preserveDrawingBuffer: false,
+    powerPreference: 'high-performance',
+    failIfMajorPerformanceCaveat: false,
+  };
+  for (const tur of ['webgl2', 'webgl', 'experimental-webgl']) {
+    let gl = null;
+    try {
+      gl = tuval.getContext(tur, ozellik);
+    } catch (e) {
+      gl = null;
+    }
+    if (gl) return gl;
   }
-}
-
-// Probed on a throwaway canvas so the real one keeps the attributes the renderer asks for.
-function webglVarMi() {
-  try {
-    const t = document.createElement('canvas');
-    const ctx = t.getContext('webgl2') || t.getContext('webgl');
-    if (!ctx) return false;
-    const kayip = ctx.getExtension('WEBGL_lose_context');
-    if (kayip) kayip.loseContext();
-    return true;
-  } catch (e) {
-    return false;
-  }
+  return null;
 }
 
 export function sahneKur() {
   const tuval = $('sahne');
   const oran = window.devicePixelRatio || 1;
-  if (!webglVarMi()) throw new Error(WEBGL_YOK);
+  pikselOran = Math.min(oran, 1);
+  // The drawing buffer is made once at its final size: a resize right after would make it again.
+  tuval.width = Math.floor(innerWidth * pikselOran);
+  tuval.height = Math.floor(innerHeight * pikselOran);
   // A lost context comes back only when its loss is taken in hand, even a loss before we start.
   tuval.addEventListener('webglcontextlost', (e) => e.preventDefault());
+  const antialias = !DOKUN && oran < 1.5;
+  const gl = baglamAl(tuval, antialias);
+  if (!gl) throw new Error(WEBGL_YOK);
+  if (gl.isContextLost()) throw new Error(BAGLAM_KAYIP);
   try {
-    cizer = new THREE.WebGLRenderer({
-      canvas: tuval,
-      antialias: !DOKUN && oran < 1.5,
-      powerPreference: 'high-performance',
-    });
+    cizer = new THREE.WebGLRenderer({ canvas: tuval, context: gl, antialias, powerPreference: 'high-performance' });
   } catch (e) {
-    throw new Error(baglamKayipMi(tuval) ? BAGLAM_KAYIP : WEBGL_YOK);
+    throw new Error(gl.isContextLost() ? BAGLAM_KAYIP : WEBGL_YOK);
   }
   // A context lost while a program links leaves a null info log that this check would trip over
   // inside a render; the program is simply rebuilt after the restore.
   cizer.debug.checkShaderErrors = false;
-  pikselOran = Math.min(oran, 1);
   cizer.setPixelRatio(pikselOran);
   cizer.shadowMap.enabled = true;
   cizer.shadowMap.type = THREE.PCFShadowMap;

@@ -132,6 +132,8 @@ export function tutamacKur() {
     MERMILER: { value: hasar.MERMILER },
     canBekle: { get: () => hasar.canBekle },
     dusmanGuncelle: { value: dusman.dusmanGuncelle },
+    // The whole gang out through the game's own removal, for the benchmark's scripted play.
+    dusmanTemizle: { value: dusman.dusmanTemizle },
     // Rooms and robberies.
     iceGir: { value: ic.iceGir, enumerable: true },
     iceridenCik: { value: ic.iceridenCik, enumerable: true },

@@ -7,6 +7,8 @@ import { tarayiciAc, sayfaAc, webglVar } from './tarayici.js';
 
 let tarayici;
 let sayfa;
+// Shader programs after the first frames of play, before any room.
+let ilkProgram;
 
 before(async () => {
   tarayici = await tarayiciAc();
@@ -14,12 +16,15 @@ before(async () => {
   await webglVar(sayfa);
   await sayfa.click('#basla');
   await sayfa.waitForFunction(() => window.__zirpa.basladi);
-  // Robberies come when the tests call them, not by the clock.
+  // Robberies come when the tests call them, not by the clock; frames stepped by hand on a busy
+  // machine must not walk the quality ladder down (shadows off would rebuild every material).
   await sayfa.evaluate(() => {
     window.__t = performance.now();
     window.__zirpa.ic.soygunBekle = 1e9;
+    window.__zirpa.AYAR.kalite = 'yuksek';
   });
   await oyna(2);
+  ilkProgram = await sayfa.evaluate(() => window.__zirpa.cizer.info.programs.length);
 });
 after(async () => {
   await tarayici.close();
@@ -429,6 +434,7 @@ test('rooms of every kind come and go, freeing their geometry and compiling noth
   }
   await oyna(2);
   assert.equal((await sayac()).program, ilk.program, 'no material compiled anew');
+  assert.equal(ilk.program, ilkProgram, 'the rooms use only programs compiled before the first frame');
   for (const n of cagri) assert.ok(n > 10 && n < 150, `${cagri} draw calls in the rooms`);
   assert.deepEqual(sayfa.hatalar, []);
 });

@@ -1,0 +1,124 @@
+import * as THREE from 'three';
+import { cizer, sahne, kamera } from './sahne.js';
+import { figurMalz } from '../characters/iskelet.js';
+
+// Every shader program the game needs is compiled before the first frame, so play never stops to
+// compile one: the programs of everything in the scene, drawn in the first view or not, and those of
+// what comes later (figures, webs and cocoons, rings, rooms, name tags and balloons, mission pieces)
+// from small stand-ins. A program depends only on the kind of material, a few of its switches (map,
+// vertex colours, double side, fog, skinning, instancing) and the scene's lights and fog, so a
+// stand-in of the same kind and switches under the same lights compiles the very program the real
+// piece will use. The stand-ins' materials are kept: disposing them would let their programs go.
+
+/** Kinds of material that appear only after the start, with what uses each. */
+function ornekMalzemeler(doku) {
+  return [
+    // Web balls, bullets, rings and batteries, bomb lights, the van's light bar.
+    new THREE.MeshBasicMaterial(),
+    // Web splats.
+    new THREE.MeshBasicMaterial({ map: doku, transparent: true, depthWrite: false, side: THREE.DoubleSide }),
+    // Shockwave and landing rings, the rooms' glass.
+    new THREE.MeshBasicMaterial({ transparent: true, side: THREE.DoubleSide }),
+    // The rooms' signs.
+    new THREE.MeshBasicMaterial({ map: doku }),
+    // The van, the rooms' furniture, the people in them.
+    new THREE.MeshLambertMaterial(),
+    // The rooms' shells, seen from inside.
+    new THREE.MeshLambertMaterial({ side: THREE.BackSide }),
+    // Cocoons.
+    new THREE.MeshStandardMaterial({ map: doku }),
+  ];
+}
+
+const SAKLANAN = [];
+
+function ornekSahne() {
+  const s = new THREE.Scene();
+  s.fog = sahne.fog;
+  // The scene's own lights, copied: the light counts and the shadow-casting light shape every program.
+  sahne.traverse((o) => {
+    if (!o.isLight) return;
+    const k = o.clone();
+    if (k.isDirectionalLight || k.isSpotLight) {
+      k.position.set(0, 20, -6);
+      k.target.position.set(0, 0, -6);
+      s.add(k.target);
+    }
+    s.add(k);
+  });
+
+  const doku = new THREE.DataTexture(new Uint8Array([255, 255, 255, 255]), 1, 1);
+  doku.needsUpdate = true;
+  const kutu = new THREE.BoxGeometry(0.5, 0.5, 0.5);
+  const nesneler = [];
+  const malzemeler = ornekMalzemeler(doku);
+  for (const m of malzemeler) nesneler.push(new THREE.Mesh(kutu, m));
+  // The shadow pass's depth programs come in plain, instanced and skinned forms: an instanced
+  // stand-in brings the second (the skinned figure below the third).
+  nesneler.push(new THREE.InstancedMesh(kutu, malzemeler[4], 1));
+
+  // Web trails and other players' rope lines.
+  const cizgiGeo = new THREE.BufferGeometry();
+  cizgiGeo.setAttribute('position', new THREE.BufferAttribute(new Float32Array(6), 3));
+  const cizgiMalz = new THREE.LineBasicMaterial();
+  nesneler.push(new THREE.Line(cizgiGeo, cizgiMalz));
+
+  // Name tags and speech balloons.
+  const kartMalz = new THREE.SpriteMaterial({ map: doku, transparent: true, depthWrite: false });
+  nesneler.push(new THREE.Sprite(kartMalz));
+
+  // A figure: the one skinned material every figure shares, with its shadow's skinned depth program.
+  const deriGeo = new THREE.BoxGeometry(0.5, 0.5, 0.5);
+  const n = deriGeo.attributes.position.count;
+  deriGeo.setAttribute('skinIndex', new THREE.Uint16BufferAttribute(new Uint16Array(n * 4), 4));
+  deriGeo.setAttribute('skinWeight', new THREE.Float32BufferAttribute(new Float32Array(n * 4).fill(0.25), 4));
+  const kemik = new THREE.Bone();
+  const deri = new THREE.SkinnedMesh(deriGeo, figurMalz());
+  deri.add(kemik);
+  deri.bind(new THREE.Skeleton([kemik]));
+  nesneler.push(deri);
+
+  nesneler.forEach((o, i) => {
+    o.position.set((i - nesneler.length / 2) * 0.7, 0, -6);
+    o.castShadow = true;
+    o.receiveShadow = true;
+    s.add(o);
+  });
+  SAKLANAN.push(...malzemeler, cizgiMalz, kartMalz);
+
+  const bitir = () => {
+    kutu.dispose();
+    cizgiGeo.dispose();
+    deriGeo.dispose();
+    deri.skeleton.dispose();
+    doku.dispose();
+    s.traverse((o) => {
+      if (o.isLight && o.shadow && o.shadow.map) {
+        o.shadow.map.dispose();
+        o.shadow.map = null;
+      }
+    });
+  };
+  return { s, bitir };
+}
+
+/** Compiles the scene's programs and the later pieces' programs; called once before the first frame. */
+export function programlariIsit() {
+  if (!cizer) return;
+  try {
+    cizer.compile(sahne, kamera);
+    // The stand-ins are drawn once, main pass and shadow pass, into a one-pixel target.
+    const { s, bitir } = ornekSahne();
+    const hedef = new THREE.WebGLRenderTarget(1, 1);
+    const bak = new THREE.PerspectiveCamera(60, 1, 0.1, 100);
+    const onceki = cizer.getRenderTarget();
+    cizer.setRenderTarget(hedef);
+    cizer.render(s, bak);
+    cizer.setRenderTarget(onceki);
+    hedef.dispose();
+    bitir();
+  } catch (e) {
+    // A context lost meanwhile: the programs are made again after its restore anyway.
+    if (!cizer.getContext().isContextLost()) throw e;
+  }
+}
