@@ -1,104 +1,379 @@
-// Page benchmark: size, start-up to the first completed frame (beside a bare three.js page),
-// JavaScript time per idle frame, draw calls and triangles per frame (shadow pass included),
-// shader programs, heap. Run with `npm run bench` after `npm run build`.
-import { tarayiciAc } from '../tests/e2e/tarayici.js';
+// Page benchmark, one run: page size; start-up to the first completed frame beside a bare three.js
+// page that builds 2,943 instanced boxes (warm, median, the two pages taking turns) and where the
+// game's start-up time goes; draw calls and triangles (shadow pass included, counted by wrapping
+// the WebGL draw calls) at the start point, mid-swing and with 0, 5 and 20 gang members in view;
+// JavaScript per game frame (all updates plus render submission) at the idle orbit, on the empty
+// street and in a fight with 20 members; shader programs after the first frame and after minutes of
+// scripted play; heap, geometries and textures after one and after ten minutes of it.
+//   npm run bench [-- options]      (after npm run build; ZIRPA_SAYFA is honoured)
+//     --tur N        start-up loads of each page after a warm-up load (5)
+//     --kare N       frames per JavaScript row (240)
+//     --dakika M     minutes of scripted play (10): programs are read at M/2, memory at M/10 and M
+//     --yalniz A,B   only these parts: acilis, cizim, js, oyun
+//     --ayrinti      name what uses each program added during play
+//     --onceki F     also time the start-up of another build F (a page file) in the same rounds
+// Every figure is printed with the machine's load average at the time: times on a busy machine
+// are on the high side and noisy; counts (draw calls, programs, geometries) are not.
+import { tarayiciAc, sayfaAc, SAYFA } from '../tests/e2e/tarayici.js';
+import { benchSayfasi } from './bench-sayfa.js';
 import { build } from 'esbuild';
 import { statSync, writeFileSync, mkdirSync } from 'node:fs';
 import { join, dirname } from 'node:path';
+import { loadavg } from 'node:os';
+import { parseArgs } from 'node:util';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
 const KOK = join(dirname(fileURLToPath(import.meta.url)), '..');
-const SAYFA = join(KOK, 'build', 'zirpa.html');
-const CIPLAK = join(KOK, 'build', 'bench-bare.html');
-const TUR = Number(process.env.TUR || 5);
-const KARE = Number(process.env.KARE || 240);
+const CIPLAK = join(dirname(SAYFA), 'bench-bare.html');
+const { values: SEC } = parseArgs({
+  options: {
+    tur: { type: 'string', default: '5' },
+    kare: { type: 'string', default: '240' },
+    dakika: { type: 'string', default: '10' },
+    yalniz: { type: 'string', default: 'acilis,cizim,js,oyun' },
+    ayrinti: { type: 'boolean', default: false },
+    onceki: { type: 'string' },
+  },
+});
+const TUR = Number(SEC.tur);
+const KARE = Number(SEC.kare);
+const DAKIKA = Number(SEC.dakika);
+const PARCALAR = new Set(SEC.yalniz.split(','));
 
-// Counts every draw call and triangle; times every animation-frame callback. The waits below poll
-// on a timer: Playwright's default polling runs on animation frames and would be timed as frames.
-function olcer() {
-  const o = (window.__olcum = { kareler: [], cagri: 0, ucgen: 0, ilkKare: 0, programlar: 0 });
-  const ucgenSay = (mod, n, adet) => (mod === 4 ? (n / 3) * adet : mod === 5 || mod === 6 ? Math.max(0, n - 2) * adet : 0);
-  for (const P of [WebGLRenderingContext.prototype, WebGL2RenderingContext.prototype]) {
-    const dA = P.drawArrays, dE = P.drawElements, cP = P.createProgram;
-    P.drawArrays = function (m, f, n) { o.cagri++; o.ucgen += ucgenSay(m, n, 1); return dA.apply(this, arguments); };
-    P.drawElements = function (m, n) { o.cagri++; o.ucgen += ucgenSay(m, n, 1); return dE.apply(this, arguments); };
-    P.createProgram = function () { o.programlar++; return cP.apply(this, arguments); };
-    if (P.drawArraysInstanced) {
-      const dAI = P.drawArraysInstanced, dEI = P.drawElementsInstanced;
-      P.drawArraysInstanced = function (m, f, n, k) { o.cagri++; o.ucgen += ucgenSay(m, n, k); return dAI.apply(this, arguments); };
-      P.drawElementsInstanced = function (m, n, t, off, k) { o.cagri++; o.ucgen += ucgenSay(m, n, k); return dEI.apply(this, arguments); };
-    }
-  }
-  const raf = window.requestAnimationFrame.bind(window);
-  window.requestAnimationFrame = (cb) =>
-    raf((t) => {
-      const c0 = o.cagri, u0 = o.ucgen, b = performance.now();
-      cb(t);
-      const s = performance.now();
-      if (!o.ilkKare) o.ilkKare = s;
-      o.kareler.push({ js: s - b, cagri: o.cagri - c0, ucgen: o.ucgen - u0 });
-    });
-}
+const yuk = () => `load ${loadavg()[0].toFixed(1)}`;
+const ortanca = (a) => {
+  const s = [...a].sort((x, y) => x - y);
+  return s[Math.floor(s.length / 2)];
+};
+const yuzdelik = (a, p) => {
+  const s = [...a].sort((x, y) => x - y);
+  return s[Math.min(s.length - 1, Math.floor(s.length * p))];
+};
+const ms = (x) => x.toFixed(0).padStart(6) + ' ms';
+const satir = (ad, deger) => console.log(`${ad.padEnd(44)} ${deger}`);
 
+// The bare page: the renderer, one Lambert material and 2,943 instanced boxes (one per building
+// record), drawn on every animation frame.
 async function ciplakSayfa() {
   const kod = `import * as THREE from 'three';
     const c = new THREE.WebGLRenderer({ canvas: document.getElementById('c') });
     c.setSize(innerWidth, innerHeight, false);
-    const s = new THREE.Scene(), k = new THREE.PerspectiveCamera(68, innerWidth / innerHeight, 0.3, 1000);
-    const m = new THREE.Mesh(new THREE.BoxGeometry(), new THREE.MeshLambertMaterial());
-    s.add(m, new THREE.HemisphereLight()); k.position.z = 3;
-    const d = () => { m.rotation.y += 0.01; c.render(s, k); requestAnimationFrame(d); }; requestAnimationFrame(d);`;
+    const s = new THREE.Scene(), k = new THREE.PerspectiveCamera(68, innerWidth / innerHeight, 0.3, 3000);
+    const n = 2943, m = new THREE.InstancedMesh(new THREE.BoxGeometry(), new THREE.MeshLambertMaterial(), n);
+    const o = new THREE.Object3D();
+    for (let i = 0; i < n; i++) {
+      o.position.set((i % 55) * 48 - 1300, 0, Math.floor(i / 55) * 48 - 1300);
+      o.scale.set(30, 20 + (i * 37) % 150, 30);
+      o.position.y = o.scale.y / 2;
+      o.updateMatrix();
+      m.setMatrixAt(i, o.matrix);
+    }
+    s.add(m, new THREE.HemisphereLight(0xffffff, 0x444444, 1));
+    k.position.set(260, 150, 260); k.lookAt(0, 60, 0);
+    const d = () => { m.rotation.y += 0.001; c.render(s, k); requestAnimationFrame(d); }; requestAnimationFrame(d);`;
   const r = await build({ stdin: { contents: kod, resolveDir: KOK }, bundle: true, minify: true, format: 'iife', write: false });
   mkdirSync(dirname(CIPLAK), { recursive: true });
-  writeFileSync(CIPLAK, `<!doctype html><canvas id="c" style="position:fixed;inset:0;width:100%;height:100%"></canvas><script>${r.outputFiles[0].text}</script>`);
+  writeFileSync(
+    CIPLAK,
+    `<!doctype html><canvas id="c" style="position:fixed;inset:0;width:100%;height:100%"></canvas><script>${r.outputFiles[0].text}</script>`,
+  );
 }
 
-const ortanca = (a) => { const s = [...a].sort((x, y) => x - y); return s[Math.floor(s.length / 2)]; };
-const yuzdelik = (a, p) => { const s = [...a].sort((x, y) => x - y); return s[Math.min(s.length - 1, Math.floor(s.length * p))]; };
+// ---------------------------------------------------------------- start-up
 
-async function acilis(tarayici, yol) {
-  const sureler = [];
-  for (let i = 0; i < TUR + 1; i++) {
-    const b = await tarayici.newContext({ viewport: { width: 1280, height: 720 } });
-    await b.addInitScript(olcer);
+async function acilisBir(tarayici, yol) {
+  const b = await tarayici.newContext({ viewport: { width: 1280, height: 720 } });
+  try {
+    await b.addInitScript(benchSayfasi);
     const s = await b.newPage();
-    await s.goto(pathToFileURL(yol).href);
-    await s.waitForFunction(() => window.__olcum.ilkKare > 0, null, { timeout: 120000, polling: 100 });
-    if (i > 0) sureler.push(await s.evaluate(() => window.__olcum.ilkKare)); // first run warms the cache
+    await s.goto(pathToFileURL(yol).href, { waitUntil: 'commit', timeout: 600000 });
+    await s.waitForFunction(() => window.__bench.ilkKare > 0, null, { timeout: 600000, polling: 100 });
+    return await s.evaluate(() => ({ ilk: window.__bench.ilkKare, ...window.__bench.asama }));
+  } finally {
     await b.close();
   }
-  return ortanca(sureler);
+}
+
+async function acilis(tarayici) {
+  await ciplakSayfa();
+  const ciplak = [];
+  const oyun = [];
+  const onceki = [];
+  const yukler = [];
+  for (let i = 0; i <= TUR; i++) {
+    // The pages take turns so a change in the machine's load falls on each; the first round warms the caches.
+    const c = await acilisBir(tarayici, CIPLAK);
+    const o = await acilisBir(tarayici, SAYFA);
+    const e = SEC.onceki ? await acilisBir(tarayici, SEC.onceki) : null;
+    if (i === 0) continue;
+    ciplak.push(c.ilk);
+    oyun.push(o);
+    if (e) onceki.push(e);
+    yukler.push(loadavg()[0]);
+  }
+  if (SEC.onceki) {
+    const e = ortanca(onceki.map((x) => x.ilk));
+    satir(`first frame, ${SEC.onceki} (median)`, `${ms(e)}   [${onceki.map((x) => x.ilk.toFixed(0)).join(', ')}]`);
+    satir('  its ratio to the bare page', (e / ortanca(ciplak)).toFixed(2));
+    satir('  its programs linked before / in the first frame', `${ortanca(onceki.map((x) => x.programOnce))} / ${ortanca(onceki.map((x) => x.ilkKareProgram))}; link waits in the first frame ${ortanca(onceki.map((x) => x.ilkKareBekle)).toFixed(0)} ms`);
+  }
+  const c = ortanca(ciplak);
+  const o = ortanca(oyun.map((x) => x.ilk));
+  const yk = `load ${Math.min(...yukler).toFixed(1)}–${Math.max(...yukler).toFixed(1)}`;
+  satir('page size', `${statSync(SAYFA).size.toLocaleString('en')} bytes`);
+  satir(`first frame, bare page (median of ${TUR})`, `${ms(c)}   [${ciplak.map((x) => x.toFixed(0)).join(', ')}]`);
+  satir(`first frame, game (median of ${TUR})`, `${ms(o)}   [${oyun.map((x) => x.ilk.toFixed(0)).join(', ')}]`);
+  satir('first frame ratio, game / bare', `${(o / c).toFixed(2)}   (${yk})`);
+  // Where the game's time went, phase by phase (medians over the loads).
+  const evre = (f) => ortanca(oyun.map(f));
+  satir('  page and script parsed (first WebGL context)', ms(evre((x) => x.baglam)));
+  satir('  scene, renderer, window textures', ms(evre((x) => x.tohum - x.baglam)));
+  satir('  seeded city (layout, types, bodies, dressing)', ms(evre((x) => x.tohumBitti - x.tohum)));
+  satir('  hero … chunking, HUD, save (to the frame request)', ms(evre((x) => x.kareIstendi - x.tohumBitti)));
+  satir('  wait for the first animation frame', ms(evre((x) => x.kareBasladi - x.kareIstendi)));
+  satir(
+    '  first frame (update and render)',
+    `${ms(evre((x) => x.ilk - x.kareBasladi))}   of it waiting on program links ${evre((x) => x.ilkKareBekle).toFixed(0)} ms`,
+  );
+  satir(
+    '  programs linked before / in the first frame',
+    `${evre((x) => x.programOnce)} / ${evre((x) => x.ilkKareProgram)}`,
+  );
+}
+
+// ---------------------------------------------------------------- pages stepped by hand
+
+async function elleSayfa(tarayici, boyut) {
+  const s = await sayfaAc(tarayici, { elleKare: true, boyut, hazirlik: benchSayfasi });
+  return s;
+}
+
+/** The roof of bench-gang: the hero on its -z side looking along +z, `adet` members in front of him. */
+function catiKur(sayfa, adet) {
+  return sayfa.evaluate((adet) => {
+    const z = window.__zirpa;
+    if (!window.__cati) {
+      const ustunde = (a, b) => Math.abs(a.x - b.x) < b.w / 2 && Math.abs(a.z - b.z) < b.d / 2;
+      window.__cati = z.BINALAR.find(
+        (b) =>
+          !b.kule &&
+          b.h > 12 &&
+          b.w > 30 &&
+          b.d > 30 &&
+          Math.hypot(b.x - z.K.p.x, b.z - z.K.p.z) < 300 &&
+          !z.BINALAR.some((o) => o !== b && o.h >= b.h && ustunde(b, o)),
+      );
+    }
+    const cati = window.__cati;
+    z.dusmanTemizle();
+    for (const b of z.MERMILER.splice(0)) if (b.m.parent) b.m.parent.remove(b.m);
+    z.K.p.set(cati.x, cati.h, cati.z - cati.d / 2 + 3);
+    z.K.v.set(0, 0, 0);
+    z.K.can = 1e9;
+    z.kamera(Math.PI, 0.25);
+    const uyeler = z.catiyaHaydut(cati, adet, 'serbest');
+    uyeler.forEach((d, i) => d.p.set(cati.x + ((i % 5) - 2) * 2.5, cati.h, cati.z - cati.d / 2 + 9 + Math.floor(i / 5) * 3));
+  }, adet);
+}
+
+const kareler = (sayfa, n, sec = {}) =>
+  sayfa.evaluate(({ n, sec }) => window.__bench.kare(n, sec), { n, sec });
+
+async function cizim(tarayici) {
+  const sayfa = await elleSayfa(tarayici, { width: 1280, height: 720 });
+  try {
+    await kareler(sayfa, 1);
+    await sayfa.evaluate(() => document.getElementById('basla').click());
+    await sayfa.waitForFunction(() => window.__zirpa.basladi);
+    await kareler(sayfa, 30);
+    const bas = await kareler(sayfa, 20);
+    const say = (r) =>
+      `${ortanca(r.cagri)} (max ${Math.max(...r.cagri)}) / ${Math.round(ortanca(r.ucgen)).toLocaleString('en')}`;
+    satir('start point: draw calls (max) / triangles', `${say(bas)}   (${yuk()})`);
+    const sal = await sayfa.evaluate(() => window.__bench.sallan(420));
+    satir('mid-swing: draw calls (max) / triangles', `${say(sal)}   (${sal.cagri.length} frames on the rope)`);
+    for (const adet of [0, 5, 20]) {
+      await catiKur(sayfa, adet);
+      await kareler(sayfa, 10);
+      const r = await kareler(sayfa, 20);
+      const gorunur = await sayfa.evaluate(() => window.__zirpa.DUSMAN.filter((d) => d.model.visible).length);
+      satir(`${String(adet).padStart(2)} gang members in view: draw calls / triangles`, `${say(r)}   (${gorunur} visible)`);
+    }
+  } finally {
+    await sayfa.context().close();
+  }
+}
+
+// ---------------------------------------------------------------- JavaScript per frame
+
+/**
+ * n frames with the main thread's CPU time of each, from the browser's trace: the frame's stamps
+ * carry the thread clock, which stands still while the page waits on the GPU process (software
+ * rendering on a busy machine makes those waits most of the wall time).
+ */
+async function izliKareler(sayfa, n) {
+  const cdp = await sayfa.context().newCDPSession(sayfa);
+  const olaylar = [];
+  cdp.on('Tracing.dataCollected', (e) => {
+    for (const o of e.value) if (o.name === 'TimeStamp' && o.args && o.args.data && /^z[kr][01]$/.test(o.args.data.message)) olaylar.push(o);
+  });
+  const bitti = new Promise((r) => cdp.once('Tracing.tracingComplete', r));
+  await cdp.send('Tracing.start', { categories: 'devtools.timeline', transferMode: 'ReportEvents' });
+  const r = await sayfa.evaluate((n) => {
+    const B = window.__bench;
+    B.damga = true;
+    try {
+      return B.kare(n);
+    } finally {
+      B.damga = false;
+    }
+  }, n);
+  await cdp.send('Tracing.end');
+  await bitti;
+  await cdp.detach();
+  olaylar.sort((a, b) => a.ts - b.ts);
+  const cpu = [];
+  const render = [];
+  let k0 = null;
+  let r0 = null;
+  let rt = 0;
+  for (const o of olaylar) {
+    const m = o.args.data.message;
+    const t = o.tts !== undefined ? o.tts : o.ts;
+    if (m === 'zk0') {
+      k0 = t;
+      rt = 0;
+    } else if (m === 'zr0') r0 = t;
+    else if (m === 'zr1' && r0 !== null) rt += t - r0;
+    else if (m === 'zk1' && k0 !== null) {
+      cpu.push((t - k0) / 1000);
+      render.push(rt / 1000);
+      k0 = null;
+    }
+  }
+  return { ...r, cpu, renderCpu: render, izli: olaylar.some((o) => o.tts !== undefined) };
+}
+
+function jsSatiri(ad, r) {
+  const js = r.cpu.length ? r.cpu : r.js;
+  const ren = r.cpu.length ? r.renderCpu : r.render;
+  const g = js.map((x, i) => x - ren[i]);
+  satir(
+    ad,
+    `p50 ${ortanca(js).toFixed(2)} ms  p95 ${yuzdelik(js, 0.95).toFixed(2)} ms  ` +
+      `(updates p50 ${ortanca(g).toFixed(2)}, render ${ortanca(ren).toFixed(2)}; wall p50 ${ortanca(r.js).toFixed(1)}; ` +
+      `${js.length} frames, ${yuk()})`,
+  );
+}
+
+async function jsKareleri(tarayici) {
+  // A small view: the JavaScript does not depend on the pixel count, and every frame is waited for.
+  const sayfa = await elleSayfa(tarayici, { width: 640, height: 360 });
+  try {
+    await kareler(sayfa, 30);
+    jsSatiri('frame JS (CPU), idle orbit', await izliKareler(sayfa, KARE));
+    await sayfa.evaluate(() => document.getElementById('basla').click());
+    await sayfa.waitForFunction(() => window.__zirpa.basladi);
+    await kareler(sayfa, 60);
+    jsSatiri('frame JS (CPU), empty street (start point)', await izliKareler(sayfa, KARE));
+    await catiKur(sayfa, 0);
+    await kareler(sayfa, 30);
+    jsSatiri('frame JS (CPU), roof, no gang', await izliKareler(sayfa, KARE));
+    await catiKur(sayfa, 20);
+    await kareler(sayfa, 60);
+    const r = await izliKareler(sayfa, KARE);
+    const ayakta = await sayfa.evaluate(() => window.__zirpa.DUSMAN.filter((d) => d.durum === 'devriye').length);
+    jsSatiri(`frame JS (CPU), 20 gang members (${ayakta} up)`, r);
+    if (!r.izli) console.log('  (the trace carried no thread clock: wall times)');
+    if (sayfa.hatalar.length) console.log('page errors:', sayfa.hatalar);
+  } finally {
+    await sayfa.context().close();
+  }
+}
+
+// ---------------------------------------------------------------- scripted play
+
+async function oyun(tarayici) {
+  const sayfa = await elleSayfa(tarayici, { width: 480, height: 270 });
+  const cdp = await sayfa.context().newCDPSession(sayfa);
+  const durum = async () => {
+    await cdp.send('HeapProfiler.collectGarbage');
+    const { usedSize } = await cdp.send('Runtime.getHeapUsage');
+    return {
+      yigin: usedSize,
+      ...(await sayfa.evaluate(() => ({ ...window.__bench.durum(), geoTur: window.__bench.geometriler() }))),
+    };
+  };
+  const oyna = async (saniye) => {
+    // In pieces of 20 s of game time, so one evaluation never runs for long.
+    for (let k = 0; k < saniye; k += 20) await sayfa.evaluate((s) => window.__bench.oyna(s), Math.min(20, saniye - k));
+  };
+  try {
+    await kareler(sayfa, 1);
+    const ilk = await durum();
+    await sayfa.evaluate(() => document.getElementById('basla').click());
+    await sayfa.waitForFunction(() => window.__zirpa.basladi);
+    const dk = (m) => m * 60;
+    await oyna(dk(DAKIKA / 10));
+    const bir = await durum();
+    await oyna(dk(DAKIKA / 2 - DAKIKA / 10));
+    const yari = await durum();
+    await oyna(dk(DAKIKA / 2));
+    const son = await durum();
+    const sayac = await sayfa.evaluate(() => window.__bench.oyun.sayac);
+    const fmt = (m) => `${m} min`;
+    satir(
+      `shader programs: first frame / after ${fmt(DAKIKA / 2)}`,
+      `${ilk.programlar} / ${yari.programlar}   (programs created: ${ilk.olusturulan} / ${yari.olusturulan}; ` +
+        `after ${fmt(DAKIKA)}: ${son.programlar} live, ${son.olusturulan} created)`,
+    );
+    const ilkler = new Set(ilk.programlarListe.map((p) => p.id));
+    const yeni = yari.programlarListe.filter((p) => !ilkler.has(p.id));
+    if (yeni.length) {
+      satir('  programs added during play', yeni.map((p) => p.ad).join(', '));
+      if (SEC.ayrinti) {
+        const k = await sayfa.evaluate(() => window.__bench.programTarihi);
+        for (const p of yeni) console.log(`    ${p.id} ${p.ad}: ${(k[p.id] ? k[p.id].kullanicilar : ['?']).join(' | ')}`);
+      }
+    }
+    const mb = (b) => (b / 1048576).toFixed(1);
+    const fark = (a, b) => `${b >= a ? '+' : ''}${(((b - a) / a) * 100).toFixed(1)} %`;
+    satir(`JS heap after ${fmt(DAKIKA / 10)} / ${fmt(DAKIKA)}`, `${mb(bir.yigin)} / ${mb(son.yigin)} MiB (${fark(bir.yigin, son.yigin)})`);
+    satir(`geometries after ${fmt(DAKIKA / 10)} / ${fmt(DAKIKA)}`, `${bir.geometri} / ${son.geometri} (${fark(bir.geometri, son.geometri)})`);
+    if (SEC.ayrinti) {
+      const turler = new Set([...Object.keys(bir.geoTur), ...Object.keys(son.geoTur)]);
+      for (const t of turler) {
+        const a = bir.geoTur[t] || 0;
+        const b = son.geoTur[t] || 0;
+        if (a !== b) console.log(`    ${String(a).padStart(4)} → ${String(b).padStart(4)}  ${t}`);
+      }
+    }
+    satir(`textures after ${fmt(DAKIKA / 10)} / ${fmt(DAKIKA)}`, `${bir.doku} / ${son.doku} (${fark(bir.doku, son.doku)})`);
+    satir(`scene objects after ${fmt(DAKIKA / 10)} / ${fmt(DAKIKA)}`, `${bir.nesne} / ${son.nesne}   (${yuk()})`);
+    satir(
+      '  the play',
+      Object.entries(sayac)
+        .map(([k, v]) => `${k} ${v}`)
+        .join(', '),
+    );
+    if (sayfa.hatalar.length) console.log('page errors:', sayfa.hatalar.slice(0, 5));
+  } finally {
+    const h = await sayfa.evaluate(() => window.__bench.oyun.hata).catch(() => null);
+    if (h) console.log('scripted play stopped:', h);
+    await sayfa.context().close();
+  }
 }
 
 async function main() {
-  await ciplakSayfa();
   const tarayici = await tarayiciAc(['--enable-precise-memory-info']);
-  const boy = statSync(SAYFA).size;
-  const ilk = await acilis(tarayici, SAYFA);
-  const ciplak = await acilis(tarayici, CIPLAK);
-
-  const b = await tarayici.newContext({ viewport: { width: 1280, height: 720 } });
-  await b.addInitScript(olcer);
-  const s = await b.newPage();
-  await s.goto(pathToFileURL(SAYFA).href);
-  await s.waitForFunction((n) => window.__olcum.kareler.length > n, KARE + 10, { timeout: 600000, polling: 250 });
-  const r = await s.evaluate(() => ({
-    kareler: window.__olcum.kareler.slice(10),
-    programlar: window.__olcum.programlar,
-    yigin: performance.memory ? performance.memory.usedJSHeapSize : 0,
-  }));
-  await b.close();
-  await tarayici.close();
-
-  const js = r.kareler.map((k) => k.js);
-  const f = (x) => x.toFixed(2);
-  console.log(`page size                 ${boy.toLocaleString('en')} bytes`);
-  console.log(`first frame (median of ${TUR}) ${ilk.toFixed(0)} ms   (bare three.js page: ${ciplak.toFixed(0)} ms)`);
-  console.log(`idle frame JS             p50 ${f(ortanca(js))} ms   p95 ${f(yuzdelik(js, 0.95))} ms   (${js.length} frames, software WebGL)`);
-  console.log(`draw calls per frame      p50 ${ortanca(r.kareler.map((k) => k.cagri))}   max ${Math.max(...r.kareler.map((k) => k.cagri))}`);
-  console.log(`triangles per frame       p50 ${ortanca(r.kareler.map((k) => k.ucgen)).toLocaleString('en')}`);
-  console.log(`shader programs           ${r.programlar}`);
-  console.log(`JS heap                   ${(r.yigin / 1048576).toFixed(1)} MiB`);
+  try {
+    if (PARCALAR.has('acilis')) await acilis(tarayici);
+    if (PARCALAR.has('cizim')) await cizim(tarayici);
+    if (PARCALAR.has('js')) await jsKareleri(tarayici);
+    if (PARCALAR.has('oyun')) await oyun(tarayici);
+  } finally {
+    await tarayici.close();
+  }
 }
 
 await main();
