@@ -310,9 +310,21 @@ function anaGecisSonu() {
   secili.length = 0;
 }
 
-/** The shadow pass's set-up; with the view tests off (`gorus` null) every box counts as reaching. */
-function golgeGecisi(gorus) {
-  const kutuGolgede = (k) => !gorus || gorus.some((f) => f.intersectsBox(k));
+// The shadow boxes of this frame's shadow pass (one per shadow-throwing light, reused), and the
+// merged meshes the main pass draws; both filled anew every frame without new objects.
+const golgeKutulari = [];
+let golgeKutuSayisi = 0;
+const anaGorunen = new Set();
+
+/** Whether a box reaches one of this frame's shadow boxes; with the view tests off, always. */
+function kutuGolgede(k) {
+  if (!ayiklama) return true;
+  for (let i = 0; i < golgeKutuSayisi; i++) if (golgeKutulari[i].intersectsBox(k)) return true;
+  return false;
+}
+
+/** The shadow pass's set-up. */
+function golgeGecisi() {
   // Chunks and members the main pass left out may still throw a shadow into view.
   for (const p of anaGizli) p.visible = true;
   anaGizli.length = 0;
@@ -323,7 +335,7 @@ function golgeGecisi(gorus) {
       golgeDegisen.push(p);
     }
   }
-  const anaGorunen = new Set();
+  anaGorunen.clear();
   for (const b of BIRLESIKLER) {
     if (!b.mesh.visible) continue;
     anaGorunen.add(b.mesh);
@@ -352,13 +364,16 @@ function cizimKancalariKur() {
   const asil = harita.render;
   harita.render = function (isiklar, s, kam) {
     if (s !== sahne || !isiklar || isiklar.length === 0) return asil.apply(this, arguments);
-    const gorus = ayiklama ? [] : null;
-    for (const isik of ayiklama ? isiklar : []) {
-      if (!isik.castShadow || !isik.shadow || isik.isPointLight) continue;
-      isik.shadow.updateMatrices(isik);
-      gorus.push(isik.shadow.getFrustum().clone());
+    golgeKutuSayisi = 0;
+    if (ayiklama) {
+      for (const isik of isiklar) {
+        if (!isik.castShadow || !isik.shadow || isik.isPointLight) continue;
+        isik.shadow.updateMatrices(isik);
+        if (golgeKutuSayisi === golgeKutulari.length) golgeKutulari.push(new THREE.Frustum());
+        golgeKutulari[golgeKutuSayisi++].copy(isik.shadow.getFrustum());
+      }
     }
-    golgeGecisi(gorus);
+    golgeGecisi();
     try {
       return asil.apply(this, arguments);
     } finally {
