@@ -229,14 +229,24 @@ export const SES_TABLOSU = {
   },
 };
 
+// A cue asked for again while its last voices are only starting adds nothing a player can hear
+// (twenty gang members landing punches in one frame), yet every start builds a dozen audio nodes:
+// one start per cue within this many seconds of the sound clock.
+export const YENIDEN_CALMA = 0.05;
+
 /**
- * Plays cue `tur` on graph `g`, heard from `konum` when given. Returns false for a name
- * the table does not know (nothing is built then).
+ * Plays cue `tur` on graph `g`, heard from `konum` when given. Returns false for a name the table
+ * does not know and for a repeat inside `YENIDEN_CALMA` (nothing is built then).
  */
 export function ipucuCal(g, tur, konum) {
   const k = Object.prototype.hasOwnProperty.call(SES_TABLOSU, tur) ? SES_TABLOSU[tur] : null;
   if (!k) return false;
+  const t = g.c.currentTime;
+  if (!g.sonBaslama) g.sonBaslama = new Map();
+  const son = g.sonBaslama.get(tur);
+  if (son !== undefined && t >= son && t - son < YENIDEN_CALMA) return false;
+  g.sonBaslama.set(tur, t);
   const hedef = cikisKur(g, konum, k.yanki, k.hacim);
-  k.cal({ g, hedef, b: g.c.currentTime + 0.005 });
+  k.cal({ g, hedef, b: t + 0.005 });
   return true;
 }

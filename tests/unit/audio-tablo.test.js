@@ -1,7 +1,7 @@
 // The cue table against a recording stand-in for an audio context: what each cue schedules.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { SES_TABLOSU, ipucuCal } from '../../game/audio/tablo.js';
+import { SES_TABLOSU, ipucuCal, YENIDEN_CALMA } from '../../game/audio/tablo.js';
 
 function sahteBaglam() {
   const c = { currentTime: 100, sampleRate: 44100, kaynaklar: [], rampalar: [], paryonlar: [] };
@@ -110,4 +110,29 @@ test('a positioned cue goes through one panner at its point; unknown names build
     assert.equal(ipucuCal(b, tur), false, String(tur));
     assert.equal(b.c.kaynaklar.length, 0);
   }
+});
+
+test('a cue asked for again within the repeat window builds nothing; other cues and later repeats play', () => {
+  const g = sahteBaglam();
+  const say = () => g.c.kaynaklar.length;
+  assert.equal(ipucuCal(g, 'vur', { x: 0, y: 0, z: 0 }), true);
+  const bir = say();
+  const adimlar = [
+    // [seconds later, cue, played]
+    [0, 'vur', false],
+    [0, 'ah', true],
+    [YENIDEN_CALMA * 0.9, 'vur', false],
+    [YENIDEN_CALMA * 0.2, 'vur', true],
+    [0, 'vur', false],
+    [YENIDEN_CALMA * 1.01, 'vur', true],
+  ];
+  for (const [sonra, tur, calar] of adimlar) {
+    g.c.currentTime += sonra;
+    const once = say();
+    assert.equal(ipucuCal(g, tur), calar, `${tur} at ${g.c.currentTime}`);
+    assert.equal(say() > once, calar);
+  }
+  assert.ok(bir > 0);
+  // A graph with its own clock (a new sound context) keeps its own record.
+  assert.equal(ipucuCal(sahteBaglam(), 'vur'), true);
 });
