@@ -129,7 +129,13 @@ export function benchSayfasi() {
       }
     };
   }
-  const bitir = () => window.__zirpa.cizer.getContext().finish();
+  // finish() only flushes in Chromium; reading one pixel back waits until the GPU process is done.
+  const piksel = new Uint8Array(4);
+  const bitir = () => {
+    const gl = window.__zirpa.cizer.getContext();
+    gl.bindFramebuffer(gl.FRAMEBUFFER, null);
+    gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, piksel);
+  };
 
   /**
    * n frames `dt` s apart. `ciz` false leaves the render out (a function of the frame index decides

@@ -9,7 +9,8 @@
 //     --tur N        start-up loads of each page after a warm-up load (5)
 //     --kare N       frames per JavaScript row (240)
 //     --dakika M     minutes of scripted play (10): programs are read at M/2, memory at M/10 and M
-//     --yalniz A,B   only these parts: acilis, cizim, js, oyun
+//     --yalniz A,B   only these parts: acilis, cizim, js, fps, oyun
+//     --saniye S     seconds counted per frames-per-second row (10)
 //     --ayrinti      name what uses each program added during play
 //     --onceki F     also time the start-up of another build F (a page file) in the same rounds
 // Every figure is printed with the machine's load average at the time: times on a busy machine
@@ -30,7 +31,8 @@ const { values: SEC } = parseArgs({
     tur: { type: 'string', default: '5' },
     kare: { type: 'string', default: '240' },
     dakika: { type: 'string', default: '10' },
-    yalniz: { type: 'string', default: 'acilis,cizim,js,oyun' },
+    yalniz: { type: 'string', default: 'acilis,cizim,js,fps,oyun' },
+    saniye: { type: 'string', default: '10' },
     ayrinti: { type: 'boolean', default: false },
     onceki: { type: 'string' },
   },
@@ -291,6 +293,65 @@ async function jsKareleri(tarayici) {
   }
 }
 
+// ---------------------------------------------------------------- frames per second, software rendering
+
+/** Frames the page completes in `saniye` s of real animation frames (after a short settle). */
+function saniyedeKare(sayfa, saniye) {
+  return sayfa.evaluate(
+    (saniye) =>
+      new Promise((bitti) => {
+        let n = -1;
+        let t0 = 0;
+        const f = (t) => {
+          if (n < 0) t0 = t;
+          n++;
+          if (t - t0 < saniye * 1000) requestAnimationFrame(f);
+          else bitti((n / (t - t0)) * 1000);
+        };
+        requestAnimationFrame(f);
+      }),
+    saniye,
+  );
+}
+
+async function fps(tarayici) {
+  // 800x450, real frames: the bare page against the game's start point at the default look (the
+  // quality ladder pinned to its top step, as a machine that keeps up would stay), then the game
+  // as it runs by itself ("Otomatik": the ladder may step down on this renderer).
+  await ciplakSayfa();
+  const saniye = Number(SEC.saniye);
+  const boyut = { width: 800, height: 450 };
+  const b = await tarayici.newContext({ viewport: boyut });
+  let c;
+  try {
+    const ciplak = await b.newPage();
+    await ciplak.goto(pathToFileURL(CIPLAK).href);
+    await saniyedeKare(ciplak, 2);
+    c = await saniyedeKare(ciplak, saniye);
+  } finally {
+    await b.close();
+  }
+  const sayfa = await sayfaAc(tarayici, { boyut });
+  try {
+    await sayfa.evaluate(() => document.getElementById('basla').click());
+    await sayfa.waitForFunction(() => window.__zirpa.basladi);
+    await sayfa.evaluate(() => {
+      window.__zirpa.AYAR.kalite = 'yuksek';
+    });
+    await saniyedeKare(sayfa, 3);
+    const o = await saniyedeKare(sayfa, saniye);
+    satir('fps 800x450, bare page / game start point', `${c.toFixed(2)} / ${o.toFixed(2)}   ratio ${(o / c).toFixed(2)}   (${yuk()})`);
+    await sayfa.evaluate(() => {
+      window.__zirpa.AYAR.kalite = 'otomatik';
+    });
+    await saniyedeKare(sayfa, 5);
+    const a = await saniyedeKare(sayfa, saniye);
+    satir('  game with quality "Otomatik"', `${a.toFixed(2)}`);
+  } finally {
+    await sayfa.context().close();
+  }
+}
+
 // ---------------------------------------------------------------- scripted play
 
 async function oyun(tarayici) {
@@ -370,6 +431,7 @@ async function main() {
     if (PARCALAR.has('acilis')) await acilis(tarayici);
     if (PARCALAR.has('cizim')) await cizim(tarayici);
     if (PARCALAR.has('js')) await jsKareleri(tarayici);
+    if (PARCALAR.has('fps')) await fps(tarayici);
     if (PARCALAR.has('oyun')) await oyun(tarayici);
   } finally {
     await tarayici.close();

@@ -51,7 +51,7 @@ export async function sayfaYap() {
     entryPoints: [yol('game', 'main.js')],
     bundle: true,
     format: 'iife',
-    minify: true,
+    minify: !process.env.ZIRPA_ACIK,
     target: 'es2019',
     legalComments: 'none',
     write: false,

@@ -155,6 +155,11 @@ export function parcala(hedef = sahne) {
   parcalamaSuresi = performance.now() - t0;
 }
 
+/** Every mesh the chunking shows or hides: the chunks, the merged pieces and their shadow copies. */
+export function sehirParcalari() {
+  return [...PARCALAR, ...BIRLESIKLER.map((b) => b.mesh), ...GOLGE_PARCALARI.map((g) => g.mesh)];
+}
+
 /** The player's graphics quality scales every draw distance (1 by default). */
 export let menzilCarpani = 1;
 export function menzilCarpaniAyarla(k) {

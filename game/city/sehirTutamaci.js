@@ -17,6 +17,8 @@ export function sehirTutamaci() {
     sehirGuncelle: hayat.sehirGuncelle,
     parcaGorunurluk: parcalar.parcaGorunurluk,
     ayiklamaAyarla: parcalar.ayiklamaAyarla,
+    PARCALAR: parcalar.PARCALAR,
+    parcaGorunur: parcalar.parcaGorunur,
   };
   const canli = {
     korkuluk: () => catilar.korkulukMesh,

@@ -1,5 +1,6 @@
 import { $, DOKUN } from './yardimci.js';
 import { cizer, sahne, kamera, gunes, gokKure, pikselOran, pikselOranAyarla } from './sahne.js';
+import { sahneyiYukle } from './isitma.js';
 import { hud } from './hud.js';
 import { adAyarla } from '../online/oyuncu-adi.js';
 import { girdiTemizle } from '../control/girdi.js';
@@ -38,6 +39,7 @@ export let gizlenme = 0;
 export let fpsKare = 0;
 export let fpsZaman = 0;
 export let kalite = 2;
+let kareNo = 0;
 
 /** Set by the tower's antenna once the city dressing exists; blinked here. */
 let antenIsik = null;
@@ -81,6 +83,8 @@ export function dongu(s) {
 
   // The next frame is asked for first: a render that fails while the context is lost must not stop the loop.
   requestAnimationFrame(dongu);
+  // On the frame after the first, the rest of the scene goes up to the graphics context at once.
+  if (kareNo++ === 1) sahneyiYukle();
   try {
     cizer.render(sahne, kamera);
   } catch (e) {

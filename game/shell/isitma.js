@@ -1,6 +1,7 @@
 import * as THREE from 'three';
 import { cizer, sahne, kamera } from './sahne.js';
 import { figurMalz } from '../characters/iskelet.js';
+import { ayiklama, ayiklamaAyarla, sehirParcalari } from '../city/parcalar.js';
 
 // Every shader program the game needs is compiled before the first frame, so play never stops to
 // compile one: the programs of everything in the scene, drawn in the first view or not, and those of
@@ -120,5 +121,57 @@ export function programlariIsit() {
   } catch (e) {
     // A context lost meanwhile: the programs are made again after its restore anyway.
     if (!cizer.getContext().isContextLost()) throw e;
+  }
+}
+
+/**
+ * Hands every buffer and texture of the scene to the graphics context once, right after the first
+ * frame: the renderer uploads a piece the first time it draws it, so without this the city's far
+ * chunks would arrive one by one during play (memory creeping up for minutes, a small stall each).
+ * The whole scene is drawn once into a one-pixel target with every city chunk shown (what is hidden
+ * for good, such as the pieces merged away, stays hidden), no view test and an empty draw range:
+ * each piece is uploaded and set up with its own program, and nothing is rasterised. Everything
+ * is put back as it was.
+ */
+export function sahneyiYukle() {
+  if (!cizer) return;
+  const gorunur = [];
+  const kesilen = [];
+  const aralik = new Map();
+  for (const o of sehirParcalari()) {
+    if (o.visible) continue;
+    gorunur.push(o);
+    o.visible = true;
+  }
+  sahne.traverse((o) => {
+    if (o.frustumCulled) {
+      kesilen.push(o);
+      o.frustumCulled = false;
+    }
+    const g = o.geometry;
+    if (g && g.drawRange && !aralik.has(g)) {
+      aralik.set(g, g.drawRange.count);
+      g.drawRange.count = 0;
+    }
+  });
+  const golge = cizer.shadowMap.autoUpdate;
+  const ayikla = ayiklama;
+  const onceki = cizer.getRenderTarget();
+  const hedef = new THREE.WebGLRenderTarget(1, 1);
+  try {
+    cizer.shadowMap.autoUpdate = false;
+    ayiklamaAyarla(false);
+    cizer.setRenderTarget(hedef);
+    cizer.render(sahne, kamera);
+  } catch (e) {
+    if (!cizer.getContext().isContextLost()) throw e;
+  } finally {
+    cizer.setRenderTarget(onceki);
+    hedef.dispose();
+    ayiklamaAyarla(ayikla);
+    cizer.shadowMap.autoUpdate = golge;
+    for (const o of gorunur) o.visible = false;
+    for (const o of kesilen) o.frustumCulled = true;
+    for (const [g, n] of aralik) g.drawRange.count = n;
   }
 }

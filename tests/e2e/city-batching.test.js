@@ -126,3 +126,23 @@ test('a frame at the start point takes at most 150 draw calls with its shadow pa
   assert.ok(r.n > r.ana, 'the shadow pass draws too');
   assert.deepEqual(sayfa.hatalar, []);
 });
+
+test('the whole city is on the graphics card after the second frame: a tour of its far corners uploads nothing', async () => {
+  const r = await sayfa.evaluate(() => {
+    const z = window.__zirpa;
+    const s = z.sehir;
+    const bellek = () => ({ ...z.cizer.info.memory, programlar: z.cizer.info.programs.length });
+    // The upload put back what it showed: the chunks in range are the ones drawn, the others hidden.
+    const { x, z: kz } = z.kam.position;
+    const yanlis = s.PARCALAR.filter((p) => p.visible !== s.parcaGorunur(p, x, kz, false)).length;
+    const once = bellek();
+    for (const [px, pz] of [[-1200, -1200], [1200, -1200], [1200, 1200], [-1200, 1200]]) {
+      window.__goruntu({ k: [px, 0, pz], p: [px, 60, pz], h: [px * 0.5, 0, pz * 0.5] });
+      window.__goruntu({ k: [px, 0, pz], p: [px * 0.7, 60, pz * 0.7], h: [px, 0, pz] });
+    }
+    return { yanlis, once, sonra: bellek() };
+  });
+  assert.equal(r.yanlis, 0);
+  assert.deepEqual(r.sonra, r.once);
+  assert.deepEqual(sayfa.hatalar, []);
+});
