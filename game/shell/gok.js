@@ -39,6 +39,8 @@ export function gokKureYap() {
   });
   const kure = new THREE.Mesh(new THREE.SphereGeometry(1300, 32, 16), malz);
   kure.frustumCulled = false;
-  kure.renderOrder = -1000;
+  // Drawn after everything opaque, on the far plane: the depth test leaves the gradient to the
+  // pixels nothing covers instead of running it under every building first.
+  kure.renderOrder = 1000;
   return kure;
 }

@@ -146,3 +146,30 @@ test('the whole city is on the graphics card after the second frame: a tour of i
   assert.deepEqual(r.sonra, r.once);
   assert.deepEqual(sayfa.hatalar, []);
 });
+
+test('the sky drawn after the city gives the picture of the sky drawn under it', async () => {
+  const r = await sayfa.evaluate(() => {
+    const z = window.__zirpa;
+    const kendi = z.gokKure.renderOrder;
+    const gorunumler = [
+      window.__baslangic,
+      { k: [0, 0, 0], p: [0, 260, 320], h: [0, 40, 0] },
+      { k: [0, 0, 0], p: [-300, 30, -300], h: [300, 120, 300] },
+    ];
+    return gorunumler.map((v) => {
+      z.gokKure.renderOrder = -1000;
+      const once = window.__goruntu(v);
+      z.gokKure.renderOrder = kendi;
+      const sonra = window.__goruntu(v);
+      let fark = 0;
+      for (let i = 0; i < once.length; i += 4) {
+        if (Math.abs(once[i] - sonra[i]) + Math.abs(once[i + 1] - sonra[i + 1]) + Math.abs(once[i + 2] - sonra[i + 2]) > 6) fark++;
+      }
+      return { fark, toplam: once.length / 4, kendi };
+    });
+  });
+  for (const [i, { fark, toplam, kendi }] of r.entries()) {
+    assert.ok(kendi > 0, 'the sky is drawn after the opaque pieces');
+    assert.ok(fark <= toplam * 0.001, `view ${i}: ${fark} px differ`);
+  }
+});
