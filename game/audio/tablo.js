@@ -1,4 +1,5 @@
-// The one table of sound cues. Each row: reverb send `yanki`, level `hacim`, and `cal(v)`,
+// The one table of sound cues. Each row: reverb send `yanki`, level `hacim`, `kalabalik` for a
+// cue many actors set off at once (see YENIDEN_CALMA), and `cal(v)`,
 // which lays the cue's voices onto voice record v (see sesler.js).
 import { rnd } from '../shell/sayi.js';
 import { ton, gur, insan } from './sesler.js';
@@ -47,6 +48,7 @@ export const SES_TABLOSU = {
   vur: {
     yanki: 0.22,
     hacim: 1,
+    kalabalik: true,
     cal(v) {
       ton(v, 'sine', rnd(130, 160), 42, 0.16, 0.55);
       gur(v, P, BP, 1400, 500, 1.4, 0.07, 0.5);
@@ -56,6 +58,7 @@ export const SES_TABLOSU = {
   agirvur: {
     yanki: 0.3,
     hacim: 1,
+    kalabalik: true,
     cal(v) {
       ton(v, 'sine', 110, 32, 0.28, 0.7);
       gur(v, B, LP, 900, 120, 1, 0.22, 0.7);
@@ -115,6 +118,7 @@ export const SES_TABLOSU = {
   ah: {
     yanki: 0.15,
     hacim: 1,
+    kalabalik: true,
     cal(v) {
       insan(v, rnd(150, 180), [[650, 6, 1], [1100, 8, 0.6]], 0.32, 0.35, 0.65);
       gur(v, P, BP, 1000, 400, 1, 0.06, 0.2);
@@ -137,6 +141,7 @@ export const SES_TABLOSU = {
   ates: {
     yanki: 0.45,
     hacim: 1.2,
+    kalabalik: true,
     cal(v) {
       gur(v, W, HP, 1800, 900, 1, 0.09, 0.9);
       ton(v, 'sine', 170, 45, 0.22, 0.6);
@@ -146,6 +151,7 @@ export const SES_TABLOSU = {
   mermi: {
     yanki: 0.05,
     hacim: 0.8,
+    kalabalik: true,
     cal(v) {
       ton(v, 'sine', rnd(2600, 3200), 900, 0.18, 0.06);
       gur(v, W, BP, 5000, 2000, 5, 0.15, 0.12);
@@ -229,9 +235,10 @@ export const SES_TABLOSU = {
   },
 };
 
-// A cue asked for again while its last voices are only starting adds nothing a player can hear
-// (twenty gang members landing punches in one frame), yet every start builds a dozen audio nodes:
-// one start per cue within this many seconds of the sound clock.
+// A crowd's cue (`kalabalik`: blows, shots and grunts that twenty gang members can set off in one
+// frame) asked for again while its last voices are only starting adds nothing a player can hear,
+// yet every start builds a dozen audio nodes: one start of such a cue within this many seconds of
+// the sound clock. The hero's own cues (footsteps, rope, webs) always play.
 export const YENIDEN_CALMA = 0.05;
 
 /**
@@ -244,7 +251,7 @@ export function ipucuCal(g, tur, konum) {
   const t = g.c.currentTime;
   if (!g.sonBaslama) g.sonBaslama = new Map();
   const son = g.sonBaslama.get(tur);
-  if (son !== undefined && t >= son && t - son < YENIDEN_CALMA) return false;
+  if (k.kalabalik && son !== undefined && t >= son && t - son < YENIDEN_CALMA) return false;
   g.sonBaslama.set(tur, t);
   const hedef = cikisKur(g, konum, k.yanki, k.hacim);
   k.cal({ g, hedef, b: t + 0.005 });

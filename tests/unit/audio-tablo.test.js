@@ -112,7 +112,7 @@ test('a positioned cue goes through one panner at its point; unknown names build
   }
 });
 
-test('a cue asked for again within the repeat window builds nothing; other cues and later repeats play', () => {
+test('a crowd cue asked for again within the repeat window builds nothing; other cues and later repeats play', () => {
   const g = sahteBaglam();
   const say = () => g.c.kaynaklar.length;
   assert.equal(ipucuCal(g, 'vur', { x: 0, y: 0, z: 0 }), true);
@@ -125,6 +125,9 @@ test('a cue asked for again within the repeat window builds nothing; other cues 
     [YENIDEN_CALMA * 0.2, 'vur', true],
     [0, 'vur', false],
     [YENIDEN_CALMA * 1.01, 'vur', true],
+    // The hero's own cues are never held back.
+    [0, 'adim', true],
+    [0, 'adim', true],
   ];
   for (const [sonra, tur, calar] of adimlar) {
     g.c.currentTime += sonra;
@@ -133,6 +136,8 @@ test('a cue asked for again within the repeat window builds nothing; other cues 
     assert.equal(say() > once, calar);
   }
   assert.ok(bir > 0);
+  const kalabalik = Object.keys(SES_TABLOSU).filter((t) => SES_TABLOSU[t].kalabalik);
+  assert.deepEqual(kalabalik.sort(), ['agirvur', 'ah', 'ates', 'mermi', 'vur']);
   // A graph with its own clock (a new sound context) keeps its own record.
   assert.equal(ipucuCal(sahteBaglam(), 'vur'), true);
 });
