@@ -99,11 +99,14 @@ export function sesAc() {
   }
 }
 
-/** Plays cue `tur`, from the 3D point `konum` when given. Unknown names play nothing. */
-export function ses(tur, konum) {
+/**
+ * Plays cue `tur`, from the 3D point `konum` when given. Unknown names play nothing. `kendi` marks
+ * the hero's own blow: a crowd's cue that is never held back.
+ */
+export function ses(tur, konum, kendi = false) {
   if (!GRAF) return;
   try {
-    if (ipucuCal(GRAF, tur, konum)) SES_SAYAC[tur] = (SES_SAYAC[tur] || 0) + 1;
+    if (ipucuCal(GRAF, tur, konum, kendi)) SES_SAYAC[tur] = (SES_SAYAC[tur] || 0) + 1;
   } catch (e) {
     // A cue that cannot be built is skipped; the game goes on.
   }

@@ -238,20 +238,22 @@ export const SES_TABLOSU = {
 // A crowd's cue (`kalabalik`: blows, shots and grunts that twenty gang members can set off in one
 // frame) asked for again while its last voices are only starting adds nothing a player can hear,
 // yet every start builds a dozen audio nodes: one start of such a cue within this many seconds of
-// the sound clock. The hero's own cues (footsteps, rope, webs) always play.
+// the sound clock. The hero's own cues (footsteps, rope, webs, and his blows when the caller says
+// so with `kendi`) always play.
 export const YENIDEN_CALMA = 0.05;
 
 /**
  * Plays cue `tur` on graph `g`, heard from `konum` when given. Returns false for a name the table
- * does not know and for a repeat inside `YENIDEN_CALMA` (nothing is built then).
+ * does not know and for a crowd's repeat inside `YENIDEN_CALMA` (nothing is built then); `kendi`
+ * marks the hero's own blow, which always plays.
  */
-export function ipucuCal(g, tur, konum) {
+export function ipucuCal(g, tur, konum, kendi = false) {
   const k = Object.prototype.hasOwnProperty.call(SES_TABLOSU, tur) ? SES_TABLOSU[tur] : null;
   if (!k) return false;
   const t = g.c.currentTime;
   if (!g.sonBaslama) g.sonBaslama = new Map();
   const son = g.sonBaslama.get(tur);
-  if (k.kalabalik && son !== undefined && t >= son && t - son < YENIDEN_CALMA) return false;
+  if (k.kalabalik && !kendi && son !== undefined && t >= son && t - son < YENIDEN_CALMA) return false;
   g.sonBaslama.set(tur, t);
   const hedef = cikisKur(g, konum, k.yanki, k.hacim);
   k.cal({ g, hedef, b: t + 0.005 });

@@ -85,7 +85,7 @@ export function vur() {
     d.v.addScaledVector(n, itme.yatay);
     d.v.y = itme.dikey;
     K.yon = Math.atan2(n.x, n.z);
-    ses(adim === 3 || dalis ? 'agirvur' : 'vur', d.p);
+    ses(adim === 3 || dalis ? 'agirvur' : 'vur', d.p, true);
     if (d.can <= 0) ses('haydutAh', d.p);
     puanEkle(vurusPuani(adim, dalis));
     if (dalis) bildir('DALIŞ VURUŞU', '+60', 900);

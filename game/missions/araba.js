@@ -115,7 +115,7 @@ export function arabaVur() {
   const a = araba;
   if (!a || a.durum !== 'kacak') return;
   a.darbe += 1;
-  ses('vur');
+  ses('vur', undefined, true);
   a.hiz = Math.max(EN_AZ_HIZ, a.hiz - HIZ_KAYBI);
   bildir(a.darbe + ' / ' + DARBE, 'Arabayı durdur', 800);
   if (a.darbe >= DARBE) {

@@ -128,11 +128,14 @@ test('a crowd cue asked for again within the repeat window builds nothing; other
     // The hero's own cues are never held back.
     [0, 'adim', true],
     [0, 'adim', true],
+    // ... nor are his blows, which share the crowd's cue.
+    [0, 'vur', true, true],
+    [0, 'vur', false],
   ];
-  for (const [sonra, tur, calar] of adimlar) {
+  for (const [sonra, tur, calar, kendi] of adimlar) {
     g.c.currentTime += sonra;
     const once = say();
-    assert.equal(ipucuCal(g, tur), calar, `${tur} at ${g.c.currentTime}`);
+    assert.equal(ipucuCal(g, tur, undefined, kendi), calar, `${tur} at ${g.c.currentTime}`);
     assert.equal(say() > once, calar);
   }
   assert.ok(bir > 0);
