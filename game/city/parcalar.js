@@ -52,6 +52,19 @@ export function parcaGruplari(o) {
 }
 
 /**
+ * A geometry of its own for one chunk (its bounding sphere is the chunk's) over the source's very
+ * buffers: the graphics context holds each batch's shape once, however many chunks draw it.
+ */
+function ortakSekil(kaynak) {
+  const g = new THREE.BufferGeometry();
+  g.setIndex(kaynak.index);
+  for (const ad of Object.keys(kaynak.attributes)) g.setAttribute(ad, kaynak.attributes[ad]);
+  for (const grup of kaynak.groups) g.addGroup(grup.start, grup.count, grup.materialIndex);
+  g.setDrawRange(kaynak.drawRange.start, kaynak.drawRange.count);
+  return g;
+}
+
+/**
  * One chunk of source batch `o` holding its instances `uyeler`: their transforms and colours,
  * and a sphere around the members' own spheres (the geometry's sphere carried through each
  * transform, its radius grown by the largest scale factor).
@@ -67,7 +80,7 @@ function parcaYap(o, uyeler) {
   const [ex, ey, ez] = [(kk.max.x - kk.min.x) / 2, (kk.max.y - kk.min.y) / 2, (kk.max.z - kk.min.z) / 2];
   const kutu = new THREE.Box3();
   const n = uyeler.length;
-  const p = new THREE.InstancedMesh(kaynak.clone(), o.material, n);
+  const p = new THREE.InstancedMesh(ortakSekil(kaynak), o.material, n);
   const d = o.instanceMatrix.array;
   const pd = p.instanceMatrix.array;
   const renk = o.instanceColor ? o.instanceColor.array : null;
@@ -133,7 +146,6 @@ function parcaYap(o, uyeler) {
  */
 export function parcala(hedef = sahne) {
   const t0 = performance.now();
-  const birakilan = new Set();
   for (const o of hedef.children.slice()) {
     if (!parcalanirMi(o)) continue;
     for (const uyeler of parcaGruplari(o)) {
@@ -143,11 +155,8 @@ export function parcala(hedef = sahne) {
     }
     hedef.remove(o);
     o.dispose();
-    birakilan.add(o.geometry);
   }
-  // Source geometries nothing draws any more (the shared unit box among them) free their buffers.
-  hedef.traverse((o) => birakilan.delete(o.geometry));
-  for (const g of birakilan) g.dispose();
+  // The source geometries are not disposed: their buffers are the chunks' buffers now.
   if (hedef === sahne) {
     statikleriBirlestir(hedef);
     cizimKancalariKur();

@@ -27,6 +27,25 @@ describe('cutting', () => {
     );
   });
 
+  test("a batch's chunks draw from its own buffers, each with a sphere of its own", () => {
+    const sahne = new THREE.Scene();
+    const bina = kutuPartisi([[1000, 0, 1000], [-1300, 0, -1300], [0, 0, 0]], { olcek: [30, 100, 20] });
+    sahne.add(bina);
+    const once = PARCALAR.length;
+    parcala(sahne);
+    const yeni = PARCALAR.slice(once);
+    assert.equal(yeni.length, 3);
+    const kaynak = bina.geometry;
+    for (const p of yeni) {
+      assert.equal(p.geometry.index, kaynak.index);
+      for (const ad of Object.keys(kaynak.attributes)) assert.equal(p.geometry.attributes[ad], kaynak.attributes[ad], ad);
+      assert.equal(p.geometry.drawRange.count, kaynak.drawRange.count);
+    }
+    const kureler = new Set(yeni.map((p) => p.geometry.boundingSphere));
+    assert.equal(kureler.size, 3);
+    assert.ok(!kureler.has(kaynak.boundingSphere));
+  });
+
   test('each chunk holds its instances in source order with their colours, shadows and range; the source goes', () => {
     const sahne = new THREE.Scene();
     // Instances that alternate between three chunks; the groups follow their first instance.
