@@ -136,8 +136,26 @@ function parcaYap(o, uyeler) {
   // Chunks never move: their own transform stays the identity.
   p.matrixAutoUpdate = false;
   KUTULAR.set(p, kutu);
-  KURELER.set(p, { merkez, yaricap, secim: new Uint32Array(n), sayi: -1, cizim: null, cizimRenk: null });
+  KURELER.set(p, { merkez, yaricap, secim: new Uint32Array(n), sayi: -1, ...cizimKopyasi(p) });
   return p;
+}
+
+/**
+ * The instance data a chunk draws from when only some members are in view: a copy made with the
+ * chunk (not on first use), so the memory stays flat as the hero travels. A chunk of one member
+ * is drawn whole or not at all and needs none.
+ */
+function cizimKopyasi(p) {
+  const tam = p.instanceMatrix;
+  const tamRenk = p.instanceColor;
+  const kopya = p.count > 1;
+  return {
+    tam,
+    tamRenk,
+    tamSayi: p.count,
+    cizim: kopya ? new THREE.InstancedBufferAttribute(new Float32Array(tam.array.length), 16) : null,
+    cizimRenk: kopya && tamRenk ? new THREE.InstancedBufferAttribute(new Float32Array(tamRenk.array.length), 3) : null,
+  };
 }
 
 /**
@@ -249,15 +267,8 @@ function uyeSec(p, k) {
   return n;
 }
 
-/** Chunk p draws only its selected members from its drawing copy (made on first use). */
+/** Chunk p draws only its selected members, from its drawing copy. */
 function secimUygula(p, k, n) {
-  if (!k.cizim) {
-    k.tam = p.instanceMatrix;
-    k.tamRenk = p.instanceColor;
-    k.tamSayi = p.count;
-    k.cizim = new THREE.InstancedBufferAttribute(new Float32Array(k.tam.array.length), 16);
-    k.cizimRenk = k.tamRenk ? new THREE.InstancedBufferAttribute(new Float32Array(k.tamRenk.array.length), 3) : null;
-  }
   if (k.sayi !== n) {
     const a = k.tam.array;
     const b = k.cizim.array;
