@@ -251,10 +251,12 @@ export function ipucuCal(g, tur, konum, kendi = false) {
   const k = Object.prototype.hasOwnProperty.call(SES_TABLOSU, tur) ? SES_TABLOSU[tur] : null;
   if (!k) return false;
   const t = g.c.currentTime;
-  if (!g.sonBaslama) g.sonBaslama = new Map();
-  const son = g.sonBaslama.get(tur);
-  if (k.kalabalik && !kendi && son !== undefined && t >= son && t - son < YENIDEN_CALMA) return false;
-  g.sonBaslama.set(tur, t);
+  if (k.kalabalik) {
+    if (!g.sonBaslama) g.sonBaslama = new Map();
+    const son = g.sonBaslama.get(tur);
+    if (!kendi && son !== undefined && t >= son && t - son < YENIDEN_CALMA) return false;
+    g.sonBaslama.set(tur, t);
+  }
   const hedef = cikisKur(g, konum, k.yanki, k.hacim);
   k.cal({ g, hedef, b: t + 0.005 });
   return true;

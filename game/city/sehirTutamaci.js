@@ -17,7 +17,6 @@ export function sehirTutamaci() {
     sehirGuncelle: hayat.sehirGuncelle,
     parcaGorunurluk: parcalar.parcaGorunurluk,
     ayiklamaAyarla: parcalar.ayiklamaAyarla,
-    PARCALAR: parcalar.PARCALAR,
     parcaGorunur: parcalar.parcaGorunur,
   };
   const canli = {

@@ -134,7 +134,7 @@ test('the whole city is on the graphics card after the second frame: a tour of i
     const bellek = () => ({ ...z.cizer.info.memory, programlar: z.cizer.info.programs.length });
     // The upload put back what it showed: the chunks in range are the ones drawn, the others hidden.
     const { x, z: kz } = z.kam.position;
-    const yanlis = s.PARCALAR.filter((p) => p.visible !== s.parcaGorunur(p, x, kz, false)).length;
+    const yanlis = z.PARCALAR.filter((p) => p.visible !== s.parcaGorunur(p, x, kz, false)).length;
     const once = bellek();
     for (const [px, pz] of [[-1200, -1200], [1200, -1200], [1200, 1200], [-1200, 1200]]) {
       window.__goruntu({ k: [px, 0, pz], p: [px, 60, pz], h: [px * 0.5, 0, pz * 0.5] });
