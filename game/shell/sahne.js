@@ -72,6 +72,10 @@ export function sahneKur() {
   sahne = new THREE.Scene();
   sahne.background = new THREE.Color(GOK);
   sahne.fog = new THREE.Fog(SIS.renk, SIS.yakin, SIS.uzak);
+  // The world's root never moves. Left to update itself it would mark its world matrix changed
+  // every frame and so recompute the world matrix of every one of the city's thousand static
+  // pieces; this way only what moves (its own transform updating) recomputes itself and its children.
+  sahne.matrixAutoUpdate = false;
 
   kamera = new THREE.PerspectiveCamera(68, innerWidth / innerHeight, 0.3, 1000);
 
