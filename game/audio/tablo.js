@@ -1,5 +1,5 @@
 // The one table of sound cues. Each row: reverb send `yanki`, level `hacim`, `kalabalik` for a
-// cue many actors set off at once (see YENIDEN_CALMA), and `cal(v)`,
+// cue many actors set off at once (see YENIDEN_CALMA; `yeniden` gives a row its own window), and `cal(v)`,
 // which lays the cue's voices onto voice record v (see sesler.js).
 import { rnd } from '../shell/sayi.js';
 import { ton, gur, insan } from './sesler.js';
@@ -119,6 +119,9 @@ export const SES_TABLOSU = {
     yanki: 0.15,
     hacim: 1,
     kalabalik: true,
+    // The hero's grunt when hurt: one voice cries out a few times a second at most, however many
+    // blows and bullets land.
+    yeniden: 0.3,
     cal(v) {
       insan(v, rnd(150, 180), [[650, 6, 1], [1100, 8, 0.6]], 0.32, 0.35, 0.65);
       gur(v, P, BP, 1000, 400, 1, 0.06, 0.2);
@@ -244,7 +247,7 @@ export const YENIDEN_CALMA = 0.05;
 
 /**
  * Plays cue `tur` on graph `g`, heard from `konum` when given. Returns false for a name the table
- * does not know and for a crowd's repeat inside `YENIDEN_CALMA` (nothing is built then); `kendi`
+ * does not know and for a crowd's repeat inside its window (nothing is built then); `kendi`
  * marks the hero's own blow, which always plays.
  */
 export function ipucuCal(g, tur, konum, kendi = false) {
@@ -254,7 +257,8 @@ export function ipucuCal(g, tur, konum, kendi = false) {
   if (k.kalabalik) {
     if (!g.sonBaslama) g.sonBaslama = new Map();
     const son = g.sonBaslama.get(tur);
-    if (!kendi && son !== undefined && t >= son && t - son < YENIDEN_CALMA) return false;
+    const pencere = k.yeniden ?? YENIDEN_CALMA;
+    if (!kendi && son !== undefined && t >= son && t - son < pencere) return false;
     g.sonBaslama.set(tur, t);
   }
   const hedef = cikisKur(g, konum, k.yanki, k.hacim);

@@ -141,6 +141,14 @@ test('a crowd cue asked for again within the repeat window builds nothing; other
   assert.ok(bir > 0);
   const kalabalik = Object.keys(SES_TABLOSU).filter((t) => SES_TABLOSU[t].kalabalik);
   assert.deepEqual(kalabalik.sort(), ['agirvur', 'ah', 'ates', 'mermi', 'vur']);
+  // The hero's grunt keeps its own, longer window: past the crowd's it is still held back.
+  const a = sahteBaglam();
+  const w = SES_TABLOSU.ah.yeniden;
+  assert.ok(w > YENIDEN_CALMA);
+  for (const [t, calar] of [[0, true], [YENIDEN_CALMA * 1.5, false], [w * 0.9, false], [w * 1.01, true]]) {
+    a.c.currentTime = t;
+    assert.equal(ipucuCal(a, 'ah'), calar, `ah at ${t}`);
+  }
   // A graph with its own clock (a new sound context) keeps its own record.
   assert.equal(ipucuCal(sahteBaglam(), 'vur'), true);
 });
