@@ -242,28 +242,45 @@ function kutuIceride(k) {
   return true;
 }
 
+// The view's six planes as plain numbers (normal x, y, z, constant each), read once per frame:
+// the member loop below runs over thousands of spheres.
+const DUZLEM = new Float64Array(24);
+
+function duzlemleriOku() {
+  for (let j = 0; j < 6; j++) {
+    const d = _gorus.planes[j];
+    DUZLEM[4 * j] = d.normal.x;
+    DUZLEM[4 * j + 1] = d.normal.y;
+    DUZLEM[4 * j + 2] = d.normal.z;
+    DUZLEM[4 * j + 3] = d.constant;
+  }
+}
+
 /** Picks the members of chunk p whose sphere meets the view; returns how many. */
 function uyeSec(p, k) {
   const { merkez, yaricap, secim } = k;
-  const d = _gorus.planes;
+  const [ax, ay, az, aw, bx, by, bz, bw, cx, cy, cz, cw, dx, dy, dz, dw, ex, ey, ez, ew, fx, fy, fz, fw] = DUZLEM;
+  const sayi = k.sayi;
+  let ayni = true;
   let n = 0;
-  for (let i = 0; i < p.count; i++) {
+  for (let i = 0, m = p.count; i < m; i++) {
     const x = merkez[3 * i];
     const y = merkez[3 * i + 1];
     const z = merkez[3 * i + 2];
     const r = -yaricap[i];
     if (
-      d[0].normal.x * x + d[0].normal.y * y + d[0].normal.z * z + d[0].constant >= r &&
-      d[1].normal.x * x + d[1].normal.y * y + d[1].normal.z * z + d[1].constant >= r &&
-      d[2].normal.x * x + d[2].normal.y * y + d[2].normal.z * z + d[2].constant >= r &&
-      d[3].normal.x * x + d[3].normal.y * y + d[3].normal.z * z + d[3].constant >= r &&
-      d[4].normal.x * x + d[4].normal.y * y + d[4].normal.z * z + d[4].constant >= r &&
-      d[5].normal.x * x + d[5].normal.y * y + d[5].normal.z * z + d[5].constant >= r
+      ax * x + ay * y + az * z + aw >= r &&
+      bx * x + by * y + bz * z + bw >= r &&
+      cx * x + cy * y + cz * z + cw >= r &&
+      dx * x + dy * y + dz * z + dw >= r &&
+      ex * x + ey * y + ez * z + ew >= r &&
+      fx * x + fy * y + fz * z + fw >= r
     ) {
-      if (n === k.sayi || secim[n] !== i) k.sayi = -1;
+      if (n === sayi || secim[n] !== i) ayni = false;
       secim[n++] = i;
     }
   }
+  if (!ayni) k.sayi = -1;
   return n;
 }
 
@@ -304,6 +321,7 @@ function anaGecis(_c, _s, kam) {
   if (!ayiklama) return;
   _ekran.multiplyMatrices(kam.projectionMatrix, kam.matrixWorldInverse);
   _gorus.setFromProjectionMatrix(_ekran);
+  duzlemleriOku();
   for (const p of PARCALAR) {
     if (!p.visible) continue;
     const kutu = KUTULAR.get(p);
