@@ -5,6 +5,7 @@ import { readFileSync, writeFileSync, mkdirSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { ikonCiz } from './icon.js';
+import { threeYamasi } from './three-yamasi.js';
 
 const KOK = join(dirname(fileURLToPath(import.meta.url)), '..');
 const yol = (...p) => join(KOK, ...p);
@@ -56,6 +57,7 @@ export async function sayfaYap() {
     legalComments: 'none',
     write: false,
     charset: 'utf8',
+    plugins: [threeYamasi()],
   });
   const betik = paket.outputFiles[0].text.replace(/<\/script/gi, '<\\/script');
   const ikon = ikonCiz();

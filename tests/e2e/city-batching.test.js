@@ -127,6 +127,38 @@ test('a frame at the start point takes at most 150 draw calls with its shadow pa
   assert.deepEqual(sayfa.hatalar, []);
 });
 
+test('a view drawn again points no vertex attribute again: each chunk keeps its set-up between frames', async () => {
+  const r = await sayfa.evaluate(() => {
+    const gl = window.__zirpa.cizer.getContext();
+    const P = Object.getPrototypeOf(gl);
+    const say = { vertexAttribPointer: 0, drawElementsInstanced: 0 };
+    const asil = {};
+    for (const ad of Object.keys(say)) {
+      asil[ad] = P[ad];
+      P[ad] = function () {
+        say[ad]++;
+        return asil[ad].apply(this, arguments);
+      };
+    }
+    // A view that leaves some members of its chunks out, then the start view, each twice: the
+    // chunks swap their instance data between the passes and the frames.
+    const yan = { ...window.__baslangic, h: window.__baslangic.h.map((v, i) => (i === 0 ? v + 0.6 : v)) };
+    const sayimlar = [];
+    for (const v of [yan, yan, window.__baslangic, window.__baslangic]) {
+      for (const ad of Object.keys(say)) say[ad] = 0;
+      window.__goruntu(v);
+      sayimlar.push({ ...say });
+    }
+    for (const ad of Object.keys(asil)) P[ad] = asil[ad];
+    return sayimlar;
+  });
+  for (const s of r) assert.ok(s.drawElementsInstanced > 20, JSON.stringify(r));
+  // The second drawing of a view sets up nothing again.
+  assert.equal(r[1].vertexAttribPointer, 0, JSON.stringify(r));
+  assert.equal(r[3].vertexAttribPointer, 0, JSON.stringify(r));
+  assert.deepEqual(sayfa.hatalar, []);
+});
+
 test('the whole city is on the graphics card after the second frame: a tour of its far corners uploads nothing', async () => {
   const r = await sayfa.evaluate(() => {
     const z = window.__zirpa;
