@@ -27,10 +27,10 @@ import { ayarPaneliKur } from './shell/ayarPaneli.js';
 import { sesKur } from './audio/arayuz.js';
 import { dovusKur } from './combat/dovus.js';
 import { gorevKur } from './missions/gorev.js';
-import { icKur } from './interiors/ic.js';
+import { icKur, icIsikKur } from './interiors/ic.js';
 import { netKur } from './online/net.js';
 import { kayitKur, devamTeklifi } from './shell/kayit.js';
-import { programlariIsit } from './shell/isitma.js';
+import { programlariIsit, sonrakiProgramlariIsit } from './shell/isitma.js';
 
 function baslat() {
   // Page helpers, scene, renderer and sky.
@@ -51,6 +51,10 @@ function baslat() {
   sahneOlaylari(() => {
     if (basladi) bildir('EKRAN KARTI YENİLENDİ', 'Görüntü geri yüklendi', 1500);
   });
+  // The room light joins now, so the scene's lights are final: the programs of what comes after
+  // the start are compiled and first drawn while the city is built.
+  icIsikKur();
+  sonrakiProgramlariIsit();
 
   // Window textures, seeded city, types and bodies, dressing, true random back, queries.
   pencereDokulariYap();
@@ -96,7 +100,7 @@ function baslat() {
   const kayit = devamTeklifi();
   if (kayit) $('devam').addEventListener('click', () => oyunuBaslat(kayit));
 
-  // Every shader program the game will use, compiled before the first frame.
+  // The scene's own shader programs, compiled before the first frame.
   programlariIsit();
   ilkKare();
   tutamacKur();

@@ -13,9 +13,11 @@ export { etkiles } from './etkilesim.js';
 export { iceGir, iceridenCik, asansorCik } from './oda.js';
 export { icTemizle } from './icTemizle.js';
 
-/** Start-up of the rooms: the room light and the robbery beam in the scene, the use key in input's table. */
+/** The room light, in the scene from the very start (main.js adds it before the city). */
+export const icIsikKur = temizle.icIsikKur;
+
+/** Start-up of the rooms: the robbery beam in the scene, the use key in input's table. */
 export function icKur() {
-  temizle.icIsikKur();
   soygun.soygunIsikKur();
   eylemBagla('etkiles', etkilesim.etkiles);
 }

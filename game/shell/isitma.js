@@ -103,23 +103,40 @@ function ornekSahne() {
   return { s, bitir };
 }
 
-/** Compiles the scene's programs and the later pieces' programs; called once before the first frame. */
-export function programlariIsit() {
+/**
+ * The later pieces' programs, compiled and drawn once (main pass and shadow pass) into a one-pixel
+ * target. Called right after the scene is made, with its lights final: drawing a piece for the
+ * first time is what costs most in a software renderer, and the graphics process does it on its
+ * own core while this one builds the city. Nothing here waits for it.
+ */
+export function sonrakiProgramlariIsit() {
   if (!cizer) return;
   try {
-    cizer.compile(sahne, kamera);
-    // The stand-ins are drawn once, main pass and shadow pass, into a one-pixel target.
     const { s, bitir } = ornekSahne();
     const hedef = new THREE.WebGLRenderTarget(1, 1);
     const bak = new THREE.PerspectiveCamera(60, 1, 0.1, 100);
     const onceki = cizer.getRenderTarget();
+    // Every program is linked before the first draw, so no link waits on a draw before it.
+    cizer.compile(s, bak);
     cizer.setRenderTarget(hedef);
     cizer.render(s, bak);
     cizer.setRenderTarget(onceki);
     hedef.dispose();
     bitir();
+    // Sent to the graphics process now, not when the first frame ends.
+    cizer.getContext().flush();
   } catch (e) {
     // A context lost meanwhile: the programs are made again after its restore anyway.
+    if (!cizer.getContext().isContextLost()) throw e;
+  }
+}
+
+/** Compiles the programs of everything in the scene; called once before the first frame. */
+export function programlariIsit() {
+  if (!cizer) return;
+  try {
+    cizer.compile(sahne, kamera);
+  } catch (e) {
     if (!cizer.getContext().isContextLost()) throw e;
   }
 }
