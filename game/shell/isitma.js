@@ -4,12 +4,13 @@ import { figurMalz } from '../characters/iskelet.js';
 import { ayiklama, ayiklamaAyarla, sehirParcalari } from '../city/parcalar.js';
 
 // Every shader program the game needs is compiled before the first frame, so play never stops to
-// compile one: the programs of everything in the scene, drawn in the first view or not, and those of
-// what comes later (figures, webs and cocoons, rings, rooms, name tags and balloons, mission pieces)
-// from small stand-ins. A program depends only on the kind of material, a few of its switches (map,
-// vertex colours, double side, fog, skinning, instancing) and the scene's lights and fog, so a
-// stand-in of the same kind and switches under the same lights compiles the very program the real
-// piece will use. The stand-ins' materials are kept: disposing them would let their programs go.
+// compile one: the programs of everything in the scene, drawn in the first view or not, and those
+// of what comes later (figures, webs and cocoons, rings, rooms, name tags and balloons, mission
+// pieces) from small stand-ins, compiled before the city is built. A program depends only on the
+// kind of material, a few of its switches (map, vertex colours, double side, fog, skinning,
+// instancing) and the scene's lights and fog, so a stand-in of the same kind and switches under
+// the same lights compiles the very program the real piece will use. The stand-ins' materials are
+// kept: disposing them would let their programs go.
 
 /** Kinds of material that appear only after the start, with what uses each. */
 function ornekMalzemeler(doku) {
@@ -104,19 +105,25 @@ function ornekSahne() {
 }
 
 /**
- * The later pieces' programs, compiled and drawn once (main pass and shadow pass) into a one-pixel
- * target. Called right after the scene is made, with its lights final: drawing a piece for the
- * first time is what costs most in a software renderer, and the graphics process does it on its
- * own core while this one builds the city. Nothing here waits for it.
+ * The later pieces' programs. Called right after the scene is made, with its lights final, so the
+ * graphics process links them on its own core while this one builds the city. The main-pass
+ * programs are only compiled: a first draw is what costs most in a software renderer (a few
+ * hundred milliseconds for the richest materials), and drawn into a stand-in target it is only
+ * half reused on screen. The shadow pass's depth programs exist only once a shadow pass has drawn
+ * something with them, so the stand-ins are drawn once from a camera looking away from them: the
+ * shadow pass draws them, the main pass nothing.
  */
 export function sonrakiProgramlariIsit() {
   if (!cizer) return;
   try {
     const { s, bitir } = ornekSahne();
     const hedef = new THREE.WebGLRenderTarget(1, 1);
+    // The stand-ins stand at z = -6 under the copied sun; this camera looks towards +z.
     const bak = new THREE.PerspectiveCamera(60, 1, 0.1, 100);
+    bak.rotation.y = Math.PI;
+    bak.updateMatrixWorld();
     const onceki = cizer.getRenderTarget();
-    // Every program is linked before the first draw, so no link waits on a draw before it.
+    // Every main-pass program is linked here, before any draw a link could wait on.
     cizer.compile(s, bak);
     cizer.setRenderTarget(hedef);
     cizer.render(s, bak);
