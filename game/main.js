@@ -52,7 +52,7 @@ function baslat() {
     if (basladi) bildir('EKRAN KARTI YENİLENDİ', 'Görüntü geri yüklendi', 1500);
   });
   // The room light joins now, so the scene's lights are final: the programs of what comes after
-  // the start are compiled and first drawn while the city is built.
+  // the start are linked by the graphics process while the city is built.
   icIsikKur();
   sonrakiProgramlariIsit();
 

@@ -12,6 +12,7 @@
 //
 // The build fails if the text to change is not found exactly once, so a different three.js
 // version cannot slip through unchanged.
+import { readFile } from 'node:fs/promises';
 
 export const YAMA = {
   dosya: /[\\/]three[\\/]build[\\/]three\.module\.js$/,
@@ -39,22 +40,14 @@ export const YAMA = {
 
 		}
 `,
-  yeni: `		let instanceBuffersChanged = false;
-
-		if ( object.isInstancedMesh === true ) {
+  yeni: `		if ( object.isInstancedMesh === true ) {
 
 			const matrixData = attributes.get( object.instanceMatrix );
 			const colorData = object.instanceColor !== null ? attributes.get( object.instanceColor ) : undefined;
 			const matrixBuffer = matrixData !== undefined ? matrixData.buffer : null;
 			const colorBuffer = colorData !== undefined ? colorData.buffer : null;
 
-			if ( vaoAvailable === false || currentState.instanceMatrixBuffer !== matrixBuffer || currentState.instanceColorBuffer !== colorBuffer ) {
-
-				instanceBuffersChanged = true;
-
-			}
-
-			if ( updateBuffers || instanceBuffersChanged ) {
+			if ( updateBuffers || vaoAvailable === false || currentState.instanceMatrixBuffer !== matrixBuffer || currentState.instanceColorBuffer !== colorBuffer ) {
 
 				updateBuffers = true;
 				currentState.instanceMatrixBuffer = matrixBuffer;
@@ -98,10 +91,7 @@ export function threeYamasi() {
   return {
     name: 'three-yamasi',
     setup(b) {
-      b.onLoad({ filter: YAMA.dosya }, async (a) => {
-        const { readFile } = await import('node:fs/promises');
-        return { contents: yamala(await readFile(a.path, 'utf8')), loader: 'js' };
-      });
+      b.onLoad({ filter: YAMA.dosya }, async (a) => ({ contents: yamala(await readFile(a.path, 'utf8')), loader: 'js' }));
     },
   };
 }
