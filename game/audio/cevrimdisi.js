@@ -2,18 +2,26 @@
 // tests and the WAV renders, never used by the running game.
 import { grafKur } from './kurulum.js';
 import { ipucuCal, SES_TABLOSU } from './tablo.js';
+import { kayitAl, kayitli } from './kayitlar.js';
 
 export const IPUCLARI = Object.keys(SES_TABLOSU);
 
 /**
  * Renders cue `tur` into a stereo buffer of `sure` seconds. Options: `konum` (heard from
  * there, listener at the origin facing -z), `kuru` (reverb send silenced, so the signal
- * ends when the voices stop), `ornekHizi`.
+ * ends when the voices stop), `ornekHizi`, `cekimden` (a crowd cue played from a recorded take,
+ * as the live game plays it; rejects when no takes could be recorded).
  */
-export function ipucuCiz(tur, { sure = 2.5, konum = null, kuru = false, ornekHizi = 44100 } = {}) {
+export async function ipucuCiz(tur, { sure = 2.5, konum = null, kuru = false, ornekHizi = 44100, cekimden = false } = {}) {
   const c = new OfflineAudioContext(2, Math.ceil(sure * ornekHizi), ornekHizi);
   const g = grafKur(c, c.destination);
   if (kuru) g.yanki.disconnect();
+  if (cekimden) {
+    const k = Object.prototype.hasOwnProperty.call(SES_TABLOSU, tur) ? SES_TABLOSU[tur] : null;
+    if (!k || !kayitli(k)) throw new Error(`${tur}: not a crowd cue`);
+    g.kayitlar = new Map();
+    if (!(await kayitAl(g, tur, k))) throw new Error(`${tur}: no takes recorded`);
+  }
   ipucuCal(g, tur, konum);
   return c.startRendering();
 }

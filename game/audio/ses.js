@@ -58,6 +58,8 @@ export function sesAc() {
     seviye.gain.value = ayarKazanci();
     seviye.connect(c.destination);
     const g = grafKur(c, seviye);
+    // Crowd cues play from recorded takes on the live graph.
+    g.kayitlar = new Map();
     const gr = g.gurultu;
     const ruzgar = tekrarKur(c, gr.pembe, 'bandpass', 500, 0.6, g.ana);
     ruzgar.ust = tekrarKur(c, gr.beyaz, 'highpass', 4000, 0.7, g.ana);

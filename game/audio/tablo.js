@@ -4,6 +4,7 @@
 import { rnd } from '../shell/sayi.js';
 import { ton, gur, insan } from './sesler.js';
 import { cikisKur } from './kurulum.js';
+import { kayittanCal } from './kayitlar.js';
 
 const W = 'beyaz';
 const P = 'pembe';
@@ -248,7 +249,8 @@ export const YENIDEN_CALMA = 0.05;
 /**
  * Plays cue `tur` on graph `g`, heard from `konum` when given. Returns false for a name the table
  * does not know and for a crowd's repeat inside its window (nothing is built then); `kendi`
- * marks the hero's own blow, which always plays.
+ * marks the hero's own blow, which always plays. A graph that keeps takes (`kayitlar`, the live
+ * one) plays crowd cues from recorded takes once they are ready (see kayitlar.js).
  */
 export function ipucuCal(g, tur, konum, kendi = false) {
   const k = Object.prototype.hasOwnProperty.call(SES_TABLOSU, tur) ? SES_TABLOSU[tur] : null;
@@ -261,7 +263,7 @@ export function ipucuCal(g, tur, konum, kendi = false) {
     if (!kendi && son !== undefined && t >= son && t - son < pencere) return false;
     g.sonBaslama.set(tur, t);
   }
-  const hedef = cikisKur(g, konum, k.yanki, k.hacim);
-  k.cal({ g, hedef, b: t + 0.005 });
+  const v = { g, hedef: cikisKur(g, konum, k.yanki, k.hacim), b: t + 0.005 };
+  if (!kayittanCal(v, tur, k)) k.cal(v);
   return true;
 }

@@ -69,6 +69,37 @@ test('every cue sounds, ends with its voices and stays below clipping', { timeou
   assert.deepEqual(hatalar, []);
 });
 
+test('crowd cues played from a recorded take sound, end and pan like the live cue', async () => {
+  const hatalar = [];
+  const ortalama = (dizi, f) => dizi.reduce((a, o) => a + f(o), 0) / dizi.length;
+  const sagOran = (o) => o.kanallar[1].rms / o.kanallar[0].rms;
+  // Pitches and noise offsets are drawn per start: compare against a few live starts.
+  const olcumler = async (tur, secenek, n) => {
+    const r = [];
+    for (let i = 0; i < n; i++) r.push((await ipucuCizdir(sayfa, tur, secenek)).olcum);
+    return r;
+  };
+  for (const tur of ['vur', 'agirvur', 'ah', 'ates', 'mermi']) {
+    const son = SONLAR[tur];
+    const kuru = { sure: son + 0.3, kuru: true };
+    const canli = await olcumler(tur, kuru, 4);
+    const [cekim] = await olcumler(tur, { ...kuru, cekimden: true }, 1);
+    const rms = ortalama(canli, (o) => o.rms);
+    if (!(cekim.rms > 0.5 * rms && cekim.rms < 2 * rms)) hatalar.push(`${tur}: rms ${cekim.rms}, live ${rms}`);
+    if (cekim.bitis > son + PAY || cekim.bitis < 0.8 * son) hatalar.push(`${tur}: ends at ${cekim.bitis.toFixed(3)} s, voices end at ${son}`);
+    // Heard from the right, through the same panner.
+    const yanda = { ...kuru, konum: { x: 8, y: 0, z: -2 } };
+    const oran = ortalama(await olcumler(tur, yanda, 3), sagOran);
+    const [yandaCekim] = await olcumler(tur, { ...yanda, cekimden: true }, 1);
+    if (!(sagOran(yandaCekim) > 1.1 && Math.abs(sagOran(yandaCekim) / oran - 1) < 0.15)) {
+      hatalar.push(`${tur}: right/left ${sagOran(yandaCekim).toFixed(2)}, live ${oran.toFixed(2)}`);
+    }
+  }
+  assert.deepEqual(hatalar, []);
+  // Only crowd cues are recorded.
+  await assert.rejects(ipucuCizdir(sayfa, 'adim', { sure: 0.3, cekimden: true }), /not a crowd cue/);
+});
+
 test('an unknown cue name plays nothing', async () => {
   for (const tur of ['yok', 'toString', '__proto__', '']) {
     const { olcum } = await ipucuCizdir(sayfa, tur, { sure: 0.5 });

@@ -2,6 +2,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { SES_TABLOSU, ipucuCal, YENIDEN_CALMA } from '../../game/audio/tablo.js';
+import { kayitAl, CEKIM_SAYISI, YUVA_SN } from '../../game/audio/kayitlar.js';
 
 function sahteBaglam() {
   const c = { currentTime: 100, sampleRate: 44100, kaynaklar: [], rampalar: [], paryonlar: [] };
@@ -151,4 +152,105 @@ test('a crowd cue asked for again within the repeat window builds nothing; other
   }
   // A graph with its own clock (a new sound context) keeps its own record.
   assert.equal(ipucuCal(sahteBaglam(), 'vur'), true);
+});
+
+// A recording context for the take store: `sesler(i)` gives take i's samples (from the start of
+// its room), or `hata` makes the rendering fail.
+function sahteKayit({ sesler = () => [0.3, -0.2, 0.1], hata = false } = {}) {
+  const cagrilar = [];
+  class Kayit {
+    constructor(kanal, uzunluk, hiz) {
+      Object.assign(this, sahteBaglam().c, { kanal, uzunluk, sampleRate: hiz, currentTime: 0 });
+      this.destination = { tur: 'kayit' };
+      cagrilar.push(this);
+    }
+    startRendering() {
+      if (hata) return Promise.reject(new Error('render failed'));
+      const d = new Float32Array(this.uzunluk);
+      const n = this.uzunluk / CEKIM_SAYISI;
+      for (let i = 0; i < CEKIM_SAYISI; i++) d.set(sesler(i, n), i * n);
+      return Promise.resolve({ sampleRate: this.sampleRate, getChannelData: () => d });
+    }
+  }
+  return { Kayit, cagrilar };
+}
+
+function takeliBaglam() {
+  const g = sahteBaglam();
+  g.c.sampleRate = 1000;
+  g.c.createBuffer = (kanal, uzunluk, hiz) => {
+    const d = new Float32Array(uzunluk);
+    return { kanal, uzunluk, hiz, getChannelData: () => d };
+  };
+  g.kayitlar = new Map();
+  return g;
+}
+
+test('crowd cues record their takes on the first start, then play one take into the same chain', async (t) => {
+  const { Kayit, cagrilar } = sahteKayit();
+  t.after(() => delete globalThis.OfflineAudioContext);
+  globalThis.OfflineAudioContext = Kayit;
+  const g = takeliBaglam();
+  const konum = { x: 1, y: 2, z: 3 };
+
+  // First start: live voices, and one recording of every take's voices, each in its own room.
+  assert.equal(ipucuCal(g, 'vur', konum), true);
+  const canli = g.c.kaynaklar.length;
+  assert.ok(canli >= 3);
+  assert.equal(cagrilar.length, 1);
+  const kayit = cagrilar[0];
+  assert.deepEqual([kayit.kanal, kayit.uzunluk, kayit.sampleRate], [1, CEKIM_SAYISI * YUVA_SN * 1000, 1000]);
+  const basla = [...new Set(kayit.kaynaklar.map((k) => k.bas))].sort((a, b) => a - b);
+  assert.deepEqual(basla, [...Array(CEKIM_SAYISI).keys()].map((i) => i * YUVA_SN));
+  assert.ok(kayit.kaynaklar.every((k) => ulasir(k, kayit.destination) && k.bit - k.bas < YUVA_SN / 2));
+  assert.equal(g.kayitlar.get('vur'), null);
+
+  // While it renders, starts stay live and ask for nothing more.
+  g.c.currentTime += 1;
+  ipucuCal(g, 'vur', konum);
+  assert.equal(g.c.kaynaklar.length, 2 * canli);
+  assert.equal(cagrilar.length, 1);
+  await new Promise((r) => setImmediate(r));
+
+  // Ready: one buffer source of a trimmed take, at the cue's time, through panner, master and reverb.
+  const cekimler = g.kayitlar.get('vur');
+  assert.equal(cekimler.length, CEKIM_SAYISI);
+  assert.ok(cekimler.every((c) => c.uzunluk === 3 && c.getChannelData()[0] === Float32Array.of(0.3)[0]));
+  g.c.currentTime += 1;
+  const once = g.c.kaynaklar.length;
+  assert.equal(ipucuCal(g, 'vur', konum), true);
+  const yeni = g.c.kaynaklar.slice(once);
+  assert.equal(yeni.length, 1);
+  assert.ok(cekimler.includes(yeni[0].buffer));
+  assert.equal(yeni[0].bas, g.c.currentTime + 0.005);
+  assert.ok(ulasir(yeni[0], g.c.paryonlar.at(-1)) && ulasir(yeni[0], g.ana) && ulasir(yeni[0], g.yanki));
+
+  // Cues outside the crowd never record; graphs without a store (offline renders) play live.
+  ipucuCal(g, 'adim');
+  assert.equal(g.kayitlar.has('adim'), false);
+  const duz = sahteBaglam();
+  ipucuCal(duz, 'vur');
+  assert.equal(cagrilar.length, 1);
+  assert.ok(duz.c.kaynaklar.length >= 3);
+});
+
+test('a take store that cannot record keeps the cue live for good', async (t) => {
+  t.after(() => delete globalThis.OfflineAudioContext);
+  const durumlar = [
+    // [what happens, recording context]
+    ['no offline context', undefined],
+    ['the rendering fails', sahteKayit({ hata: true }).Kayit],
+    ['a take silent', sahteKayit({ sesler: (i) => (i === 2 ? [] : [0.5]) }).Kayit],
+    ['a take sounds to the end of its room', sahteKayit({ sesler: (i, n) => (i === 1 ? new Float32Array(n).fill(0.1) : [0.5]) }).Kayit],
+  ];
+  for (const [ne, Kayit] of durumlar) {
+    if (Kayit) globalThis.OfflineAudioContext = Kayit;
+    else delete globalThis.OfflineAudioContext;
+    const g = takeliBaglam();
+    assert.equal(await kayitAl(g, 'mermi', SES_TABLOSU.mermi), false, ne);
+    assert.equal(g.kayitlar.get('mermi'), false, ne);
+    const once = g.c.kaynaklar.length;
+    assert.equal(ipucuCal(g, 'mermi'), true, ne);
+    assert.ok(g.c.kaynaklar.length - once >= 2, `${ne}: played live`);
+  }
 });
