@@ -200,6 +200,48 @@ test('every skinned figure looks as its part-by-part reference, running and swin
   assert.deepEqual(sayfa.hatalar, []);
 });
 
+test('a skinned figure posed again is drawn in its new pose, its bone texture refilled in place', async () => {
+  const r = await sayfa.evaluate((kamera) => {
+    const { figur, ciz, fark, zemin } = window.__sahne;
+    const gl = window.__zirpa.cizer.getContext();
+    const say = { texImage2D: 0, texSubImage2D: 0, texParameteri: 0 };
+    const asil = {};
+    for (const ad of Object.keys(say)) {
+      asil[ad] = gl[ad];
+      gl[ad] = (...a) => (say[ad]++, asil[ad].apply(gl, a));
+    }
+    try {
+      const g = { kostum: 1 };
+      const a = figur(g, 'deri', 'kosu');
+      ciz([a, zemin.clone()], kamera);
+      // The reference: a new figure in the swinging pose, its bones uploaded whole.
+      const b = figur(g, 'deri', 'salinma');
+      const yeni = ciz([b, zemin.clone()], kamera);
+      // The running figure takes the same pose, joint by joint, and is drawn again.
+      const ay = [];
+      a.traverse((o) => ay.push(o));
+      let i = 0;
+      b.traverse((o) => {
+        const x = ay[i++];
+        x.position.copy(o.position);
+        x.quaternion.copy(o.quaternion);
+        x.scale.copy(o.scale);
+      });
+      for (const k of Object.keys(say)) say[k] = 0;
+      const tekrar = ciz([a, zemin.clone()], kamera);
+      const yukleme = { ...say };
+      window.__zirpa.figur.figurSil(a);
+      window.__zirpa.figur.figurSil(b);
+      return { ...fark(yeni.px, tekrar.px, 0), ayni: ay.length === i, yukleme };
+    } finally {
+      for (const ad of Object.keys(say)) gl[ad] = asil[ad];
+    }
+  }, KAMERALAR[0]);
+  assert.ok(r.ayni, 'both figures have the same joints');
+  assert.equal(r.farkli, 0, `the figure posed again differs from a new one in that pose (max ${r.enBuyuk})`);
+  assert.deepEqual(r.yukleme, { texImage2D: 0, texSubImage2D: 1, texParameteri: 0 });
+});
+
 test('a moving camera and a toppled figure never cull the figure while it is in view', async () => {
   const r = await sayfa.evaluate(() => {
     const { figur, ciz } = window.__sahne;
