@@ -48,8 +48,9 @@ export function kayitAl(g, tur, k) {
   const kayitlar = g.kayitlar;
   kayitlar.set(tur, null);
   const bitir = (cekimler) => {
-    kayitlar.set(tur, cekimler || false);
-    return kayitlar.get(tur);
+    const sonuc = cekimler || false;
+    kayitlar.set(tur, sonuc);
+    return sonuc;
   };
   try {
     const Cevrimdisi = globalThis.OfflineAudioContext || globalThis.webkitOfflineAudioContext;
