@@ -1,7 +1,6 @@
 // Poses: records of target joint angles, blended onto a rig's joints.
 // A pose names joints and the axes it sets; everything it leaves out stays where it is.
 
-const EKSENLER = ['x', 'y', 'z'];
 const sahip = Object.prototype.hasOwnProperty;
 
 /** Blends the rig's joints toward pose `h` by min(1, dt·hiz); at 1 or more it lands exactly. */
@@ -13,12 +12,19 @@ export function poz(rig, h, dt, hiz = 14) {
     if (!sahip.call(h, ad) || !sahip.call(j, ad)) continue;
     const hedef = h[ad];
     const don = j[ad].rotation;
-    for (const e of EKSENLER) {
-      const v = hedef[e];
-      if (v === undefined) continue;
-      don[e] = t >= 1 ? v : don[e] + (v - don[e]) * t;
-    }
+    // The three angles are set together: each single-axis write would work out the joint's
+    // quaternion again, and a joint already in place is left alone.
+    const x = yaklas(don.x, hedef.x, t);
+    const y = yaklas(don.y, hedef.y, t);
+    const z = yaklas(don.z, hedef.z, t);
+    if (x !== don.x || y !== don.y || z !== don.z) don.set(x, y, z);
   }
+}
+
+/** One axis moved by t of the way toward v; an axis the pose leaves out stays. */
+function yaklas(simdi, v, t) {
+  if (v === undefined) return simdi;
+  return t >= 1 ? v : simdi + (v - simdi) * t;
 }
 
 /** The running cycle at phase `faz`, strength `siddet` (0..1) and forward lean `egilme`. */
