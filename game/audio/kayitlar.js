@@ -4,6 +4,15 @@
 // offline (each take draws its own pitches and noise offsets, as a live start does); later starts
 // play one take, picked at random, into the same output chain, so panning, level and reverb stay
 // exactly as they were. Graphs without a take store (the offline renders) always play live.
+//
+// Output chains are kept for the takes too: an HRTF panner costs the main thread more to make than
+// everything else a cue builds together. A take goes into a kept chain of its cue that was last
+// placed within a few degrees of where it sounds (seen from the listener), moved there; takes
+// still sounding in it move along by that much, which nobody hears in a brawl. Otherwise it gets
+// a chain of its own, kept in place of the one longest unused. Chains unused for a while are let
+// go, and the graph is back to its resting nodes.
+
+import { zincirKur, konumla } from './kurulum.js';
 
 /** Takes recorded per cue. */
 export const CEKIM_SAYISI = 4;
@@ -13,6 +22,15 @@ export const YUVA_SN = 1;
 const SESSIZ = 1e-5;
 /** A take still sounding this close to the end of its room ran into the next: none are kept. */
 const KUYRUK_SN = 0.01;
+
+/** Chains kept per crowd cue. */
+export const ZINCIR_SAYISI = 8;
+/** A kept chain serves a start this far from where it stands, as a share of the start's distance to the listener. */
+export const ACI_PAYI = 0.12;
+/** …and always within this many metres. */
+export const YAKIN_M = 0.4;
+/** A chain unused this many seconds is let go. */
+export const BOSTA_SN = 8;
 
 /** Whether cue row `k` is played from takes on a graph that keeps them. */
 export const kayitli = (k) => !!k.kalabalik;
@@ -71,23 +89,66 @@ export function kayitAl(g, tur, k) {
   }
 }
 
+/** Distance from where a chain stands to `konum`, and the room allowed there. */
+function yakin(z, konum, dinleyici) {
+  const d = Math.hypot(z.x - konum.x, z.y - konum.y, z.z - konum.z);
+  let pay = YAKIN_M;
+  if (dinleyici) {
+    const uzak = Math.hypot(konum.x - dinleyici[0], konum.y - dinleyici[1], konum.z - dinleyici[2]);
+    if (uzak * ACI_PAYI > pay) pay = uzak * ACI_PAYI;
+  }
+  return d <= pay;
+}
+
+/** The input of a chain for a take of cue `tur` (row k) heard from `konum` at time t. */
+function zincirAl(g, tur, k, konum, t) {
+  if (!g.zincirler) g.zincirler = new Map();
+  let havuz = g.zincirler.get(tur);
+  if (!havuz) g.zincirler.set(tur, (havuz = []));
+  for (let i = havuz.length - 1; i >= 0; i--) if (t - havuz[i].son > BOSTA_SN) havuz.splice(i, 1);
+  const konumsuz = !konum;
+  for (const z of havuz) {
+    if (konumsuz !== !z.p) continue;
+    if (konumsuz || yakin(z, konum, g.dinleyici)) {
+      if (!konumsuz) {
+        konumla(z.p, konum);
+        z.x = konum.x;
+        z.y = konum.y;
+        z.z = konum.z;
+      }
+      z.son = t;
+      return z.giris;
+    }
+  }
+  const z = zincirKur(g, konum, k.yanki, k.hacim);
+  Object.assign(z, konumsuz ? { x: 0, y: 0, z: 0 } : { x: konum.x, y: konum.y, z: konum.z }, { son: t });
+  if (havuz.length >= ZINCIR_SAYISI) {
+    // The longest unused goes; its take, if still sounding, plays on (the chain just is not kept).
+    let en = 0;
+    for (let i = 1; i < havuz.length; i++) if (havuz[i].son < havuz[en].son) en = i;
+    havuz.splice(en, 1);
+  }
+  havuz.push(z);
+  return z.giris;
+}
+
 /**
- * Plays voice record v (graph, output chain, start time) of cue `tur` from a take when the graph
- * keeps takes and this cue has them; asks for the recording on its first start. Returns whether a
- * take was played (otherwise the caller builds the voices live).
+ * Plays cue `tur` (table row `k`) heard from `konum`, starting at time b, from a take when graph
+ * g keeps takes and this cue has them; asks for the recording on its first start. Returns whether
+ * a take was played (otherwise the caller builds the voices live).
  */
-export function kayittanCal(v, tur, k) {
-  const kayitlar = v.g.kayitlar;
+export function kayittanCal(g, tur, k, konum, b) {
+  const kayitlar = g.kayitlar;
   if (!kayitlar || !kayitli(k)) return false;
   const cekimler = kayitlar.get(tur);
   if (cekimler === undefined) {
-    kayitAl(v.g, tur, k);
+    kayitAl(g, tur, k);
     return false;
   }
   if (!cekimler) return false;
-  const s = v.g.c.createBufferSource();
+  const s = g.c.createBufferSource();
   s.buffer = cekimler[Math.floor(Math.random() * cekimler.length)];
-  s.connect(v.hedef);
-  s.start(v.b);
+  s.connect(zincirAl(g, tur, k, konum, g.c.currentTime));
+  s.start(b);
   return true;
 }

@@ -77,7 +77,7 @@ export function grafKur(c, cikis) {
   return { c, gurultu, ana, yanki, sikistirici };
 }
 
-function konumla(p, konum) {
+export function konumla(p, konum) {
   if (p.positionX) {
     p.positionX.value = konum.x;
     p.positionY.value = konum.y;
@@ -88,17 +88,18 @@ function konumla(p, konum) {
 }
 
 /**
- * One cue's output chain on graph `g`: a gain of `hacim`, through an HRTF panner at
- * `konum` when given, into the master; when `yanki` > 0 the last node also feeds the reverb.
- * Returns the chain's input.
+ * One cue's output chain on graph `g`: a gain of `hacim` (`giris`), through an HRTF panner `p` at
+ * `konum` when given, into the master; when `yanki` > 0 the last node also feeds the reverb
+ * through the gain `y`.
  */
-export function cikisKur(g, konum, yanki = 0.25, hacim = 1) {
+export function zincirKur(g, konum, yanki = 0.25, hacim = 1) {
   const c = g.c;
   const giris = c.createGain();
   giris.gain.value = hacim;
   let son = giris;
+  let p = null;
   if (konum) {
-    const p = c.createPanner();
+    p = c.createPanner();
     p.panningModel = 'HRTF';
     p.distanceModel = 'inverse';
     p.refDistance = 6;
@@ -109,11 +110,17 @@ export function cikisKur(g, konum, yanki = 0.25, hacim = 1) {
     son = p;
   }
   son.connect(g.ana);
+  let y = null;
   if (yanki > 0) {
-    const y = c.createGain();
+    y = c.createGain();
     y.gain.value = yanki;
     son.connect(y);
     y.connect(g.yanki);
   }
-  return giris;
+  return { giris, p, y };
+}
+
+/** The input of a new output chain (see zincirKur). */
+export function cikisKur(g, konum, yanki = 0.25, hacim = 1) {
+  return zincirKur(g, konum, yanki, hacim).giris;
 }

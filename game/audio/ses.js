@@ -58,8 +58,10 @@ export function sesAc() {
     seviye.gain.value = ayarKazanci();
     seviye.connect(c.destination);
     const g = grafKur(c, seviye);
-    // Crowd cues play from recorded takes on the live graph.
+    // Crowd cues play from recorded takes on the live graph, through chains kept near where they
+    // last sounded as seen from the listener.
     g.kayitlar = new Map();
+    g.dinleyici = DINLEYICI;
     const gr = g.gurultu;
     const ruzgar = tekrarKur(c, gr.pembe, 'bandpass', 500, 0.6, g.ana);
     ruzgar.ust = tekrarKur(c, gr.beyaz, 'highpass', 4000, 0.7, g.ana);

@@ -263,7 +263,7 @@ export function ipucuCal(g, tur, konum, kendi = false) {
     if (!kendi && son !== undefined && t >= son && t - son < pencere) return false;
     g.sonBaslama.set(tur, t);
   }
-  const v = { g, hedef: cikisKur(g, konum, k.yanki, k.hacim), b: t + 0.005 };
-  if (!kayittanCal(v, tur, k)) k.cal(v);
+  const b = t + 0.005;
+  if (!kayittanCal(g, tur, k, konum, b)) k.cal({ g, hedef: cikisKur(g, konum, k.yanki, k.hacim), b });
   return true;
 }

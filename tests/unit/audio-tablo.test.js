@@ -2,7 +2,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { SES_TABLOSU, ipucuCal, YENIDEN_CALMA } from '../../game/audio/tablo.js';
-import { kayitAl, CEKIM_SAYISI, YUVA_SN } from '../../game/audio/kayitlar.js';
+import { kayitAl, CEKIM_SAYISI, YUVA_SN, ZINCIR_SAYISI, BOSTA_SN } from '../../game/audio/kayitlar.js';
 
 function sahteBaglam() {
   const c = { currentTime: 100, sampleRate: 44100, kaynaklar: [], rampalar: [], paryonlar: [] };
@@ -232,6 +232,52 @@ test('crowd cues record their takes on the first start, then play one take into 
   ipucuCal(duz, 'vur');
   assert.equal(cagrilar.length, 1);
   assert.ok(duz.c.kaynaklar.length >= 3);
+});
+
+test('takes share kept chains near where they sound, per cue, a bounded few, let go when unused', async (t) => {
+  const { Kayit } = sahteKayit();
+  t.after(() => delete globalThis.OfflineAudioContext);
+  globalThis.OfflineAudioContext = Kayit;
+  const g = takeliBaglam();
+  for (const tur of ['vur', 'ates']) ipucuCal(g, tur, { x: 0, y: 0, z: 0 });
+  await new Promise((r) => setImmediate(r));
+  g.dinleyici = [0, 0, 0];
+  const { c } = g;
+  // Starts a take of `tur` at x (on a line through the listener); returns its source and whether a panner was made.
+  const cal = (tur, x) => {
+    c.currentTime += 0.1;
+    const p = c.paryonlar.length;
+    const k = c.kaynaklar.length;
+    assert.equal(ipucuCal(g, tur, { x, y: 1, z: 0 }), true);
+    assert.equal(c.kaynaklar.length, k + 1, 'one buffer source a take');
+    return { kaynak: c.kaynaklar.at(-1), yeni: c.paryonlar.length > p };
+  };
+  const ilk = cal('vur', 10);
+  assert.ok(ilk.yeni);
+  const panner = c.paryonlar.at(-1);
+  for (const [x, yeni, ne] of [
+    [10.8, false, '0.8 m over at 10 m: the same chain, moved'],
+    [14, true, '3 m over at 11 m: a chain of its own'],
+    [-10, true, 'the other side'],
+    [0.5, true, 'beside the listener'],
+    [0.8, false, 'beside the listener, 0.3 m over: always within 0.4 m'],
+    [1.3, true, 'beside the listener, 0.5 m over'],
+  ]) {
+    const r = cal('vur', x);
+    assert.equal(r.yeni, yeni, ne);
+    if (x === 10.8) assert.ok(ulasir(r.kaynak, panner) && panner.positionX.value === 10.8, ne);
+  }
+  assert.equal(cal('ates', 10.8).yeni, true, 'another cue keeps its own chains');
+
+  // At most a few per cue: the longest unused makes room, and a start where it stood builds anew.
+  for (let i = 0; i < ZINCIR_SAYISI; i++) cal('vur', 100 + 50 * i);
+  assert.equal(cal('vur', 0).yeni, true);
+  assert.equal(cal('vur', 100 + 50 * (ZINCIR_SAYISI - 1)).yeni, false);
+
+  // Unused for a while, a chain is let go.
+  c.currentTime += BOSTA_SN + 1;
+  assert.equal(cal('vur', 0).yeni, true);
+  assert.equal(g.zincirler.get('vur').length, 1);
 });
 
 test('a take store that cannot record keeps the cue live for good', async (t) => {
