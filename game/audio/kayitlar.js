@@ -89,9 +89,10 @@ export function kayitAl(g, tur, k) {
   }
 }
 
-/** Distance from where a chain stands to `konum`, and the room allowed there. */
+/** Whether `konum` lies within the room a kept chain allows around where it last sounded. */
 function yakin(z, konum, dinleyici) {
-  const d = Math.hypot(z.x - konum.x, z.y - konum.y, z.z - konum.z);
+  const y = z.yer;
+  const d = Math.hypot(y.x - konum.x, y.y - konum.y, y.z - konum.z);
   let pay = YAKIN_M;
   if (dinleyici) {
     const uzak = Math.hypot(konum.x - dinleyici[0], konum.y - dinleyici[1], konum.z - dinleyici[2]);
@@ -112,16 +113,18 @@ function zincirAl(g, tur, k, konum, t) {
     if (konumsuz || yakin(z, konum, g.dinleyici)) {
       if (!konumsuz) {
         konumla(z.p, konum);
-        z.x = konum.x;
-        z.y = konum.y;
-        z.z = konum.z;
+        z.yer.x = konum.x;
+        z.yer.y = konum.y;
+        z.yer.z = konum.z;
       }
       z.son = t;
       return z.giris;
     }
   }
+  // The chain (input, panner, reverb send), where it last sounded and when.
   const z = zincirKur(g, konum, k.yanki, k.hacim);
-  Object.assign(z, konumsuz ? { x: 0, y: 0, z: 0 } : { x: konum.x, y: konum.y, z: konum.z }, { son: t });
+  z.yer = konumsuz ? null : { x: konum.x, y: konum.y, z: konum.z };
+  z.son = t;
   if (havuz.length >= ZINCIR_SAYISI) {
     // The longest unused goes; its take, if still sounding, plays on (the chain just is not kept).
     let en = 0;
