@@ -89,16 +89,11 @@ export function kayitAl(g, tur, k) {
   }
 }
 
-/** Whether `konum` lies within the room a kept chain allows around where it last sounded. */
-function yakin(z, konum, dinleyici) {
-  const y = z.yer;
-  const d = Math.hypot(y.x - konum.x, y.y - konum.y, y.z - konum.z);
-  let pay = YAKIN_M;
-  if (dinleyici) {
-    const uzak = Math.hypot(konum.x - dinleyici[0], konum.y - dinleyici[1], konum.z - dinleyici[2]);
-    if (uzak * ACI_PAYI > pay) pay = uzak * ACI_PAYI;
-  }
-  return d <= pay;
+/** How far from a kept chain a start at `konum` may be and still use it. */
+function pay(konum, dinleyici) {
+  if (!dinleyici) return YAKIN_M;
+  const uzak = Math.hypot(konum.x - dinleyici[0], konum.y - dinleyici[1], konum.z - dinleyici[2]);
+  return uzak * ACI_PAYI > YAKIN_M ? uzak * ACI_PAYI : YAKIN_M;
 }
 
 /** The input of a chain for a take of cue `tur` (row k) heard from `konum` at time t. */
@@ -108,9 +103,10 @@ function zincirAl(g, tur, k, konum, t) {
   if (!havuz) g.zincirler.set(tur, (havuz = []));
   for (let i = havuz.length - 1; i >= 0; i--) if (t - havuz[i].son > BOSTA_SN) havuz.splice(i, 1);
   const konumsuz = !konum;
+  const oda = konumsuz ? 0 : pay(konum, g.dinleyici);
   for (const z of havuz) {
     if (konumsuz !== !z.p) continue;
-    if (konumsuz || yakin(z, konum, g.dinleyici)) {
+    if (konumsuz || Math.hypot(z.yer.x - konum.x, z.yer.y - konum.y, z.yer.z - konum.z) <= oda) {
       if (!konumsuz) {
         konumla(z.p, konum);
         z.yer.x = konum.x;
@@ -121,7 +117,7 @@ function zincirAl(g, tur, k, konum, t) {
       return z.giris;
     }
   }
-  // The chain (input, panner, reverb send), where it last sounded and when.
+  // The chain (input and panner), where it last sounded and when.
   const z = zincirKur(g, konum, k.yanki, k.hacim);
   z.yer = konumsuz ? null : { x: konum.x, y: konum.y, z: konum.z };
   z.son = t;

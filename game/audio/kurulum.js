@@ -89,8 +89,7 @@ export function konumla(p, konum) {
 
 /**
  * One cue's output chain on graph `g`: a gain of `hacim` (`giris`), through an HRTF panner `p` at
- * `konum` when given, into the master; when `yanki` > 0 the last node also feeds the reverb
- * through the gain `y`.
+ * `konum` when given, into the master; when `yanki` > 0 the last node also feeds the reverb.
  */
 export function zincirKur(g, konum, yanki = 0.25, hacim = 1) {
   const c = g.c;
@@ -110,14 +109,13 @@ export function zincirKur(g, konum, yanki = 0.25, hacim = 1) {
     son = p;
   }
   son.connect(g.ana);
-  let y = null;
   if (yanki > 0) {
-    y = c.createGain();
+    const y = c.createGain();
     y.gain.value = yanki;
     son.connect(y);
     y.connect(g.yanki);
   }
-  return { giris, p, y };
+  return { giris, p };
 }
 
 /** The input of a new output chain (see zincirKur). */
