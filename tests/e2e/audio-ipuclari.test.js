@@ -90,9 +90,10 @@ test('crowd cues played from a recorded take sound, end and pan like the live cu
     // Heard from the right, through the same panner.
     const yanda = { ...kuru, konum: { x: 8, y: 0, z: -2 } };
     const oran = ortalama(await olcumler(tur, yanda, 3), sagOran);
-    const [yandaCekim] = await olcumler(tur, { ...yanda, cekimden: true }, 1);
-    if (!(sagOran(yandaCekim) > 1.1 && Math.abs(sagOran(yandaCekim) / oran - 1) < 0.15)) {
-      hatalar.push(`${tur}: right/left ${sagOran(yandaCekim).toFixed(2)}, live ${oran.toFixed(2)}`);
+    // A take's balance varies with its pitches as a live start's does: compare a few takes' mean too.
+    const cekimOran = ortalama(await olcumler(tur, { ...yanda, cekimden: true }, 3), sagOran);
+    if (!(cekimOran > 1.1 && Math.abs(cekimOran / oran - 1) < 0.15)) {
+      hatalar.push(`${tur}: right/left ${cekimOran.toFixed(2)}, live ${oran.toFixed(2)}`);
     }
   }
   assert.deepEqual(hatalar, []);
