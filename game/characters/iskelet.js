@@ -47,16 +47,37 @@ export function malz(renk, p = {}) {
   return mat;
 }
 
+// Every vertex of a figure follows exactly one bone with weight 1 (see `deriGiydir`), so the
+// vertex stage reads one bone matrix instead of blending four: a quarter of the bone-texture reads
+// and matrix work, the same positions and normals to the bit. Shared by the figure's material and
+// its shadow's depth material.
+const TEK_KEMIK = {
+  '#include <skinbase_vertex>': '#ifdef USE_SKINNING\n\tmat4 boneMatX = getBoneMatrix( skinIndex.x );\n#endif',
+  '#include <skinnormal_vertex>':
+    '#ifdef USE_SKINNING\n\tmat4 skinMatrix = bindMatrixInverse * boneMatX * bindMatrix;\n' +
+    '\tobjectNormal = vec4( skinMatrix * vec4( objectNormal, 0.0 ) ).xyz;\n#endif',
+  '#include <skinning_vertex>':
+    '#ifdef USE_SKINNING\n\ttransformed = ( bindMatrixInverse * ( boneMatX * ( bindMatrix * vec4( transformed, 1.0 ) ) ) ).xyz;\n#endif',
+};
+
+/** The vertex shader with every bone blend replaced by the single bone's matrix. */
+export function tekKemikli(vertexShader) {
+  let v = vertexShader;
+  for (const [parca, yerine] of Object.entries(TEK_KEMIK)) v = v.replace(parca, yerine);
+  return v;
+}
+
 // The one material of every skinned figure. Colour, roughness, metalness and glow travel with
 // the vertices (copied from each part's cached material), so figures of any colours share it.
 let FIGUR_MALZ = null;
+let FIGUR_DERINLIK = null;
 
 export function figurMalz() {
   if (FIGUR_MALZ) return FIGUR_MALZ;
   FIGUR_MALZ = new THREE.MeshStandardMaterial({ vertexColors: true, skinning: true });
   FIGUR_MALZ.onBeforeCompile = (s) => {
     const bildir = '#include <common>\nvarying vec2 vPuruz;\nvarying vec3 vIsima;';
-    s.vertexShader = s.vertexShader
+    s.vertexShader = tekKemikli(s.vertexShader)
       .replace('#include <common>', bildir + '\nattribute vec2 puruz;\nattribute vec3 isima;')
       .replace('#include <begin_vertex>', '#include <begin_vertex>\nvPuruz = puruz;\nvIsima = isima;');
     s.fragmentShader = s.fragmentShader
@@ -66,6 +87,23 @@ export function figurMalz() {
       .replace('#include <metalnessmap_fragment>', 'float metalnessFactor = vPuruz.y;');
   };
   return FIGUR_MALZ;
+}
+
+/** The shadow pass's material for every figure: the renderer's own skinned depth, one bone a vertex. */
+export function figurDerinlik() {
+  if (FIGUR_DERINLIK) return FIGUR_DERINLIK;
+  FIGUR_DERINLIK = new THREE.MeshDepthMaterial({ depthPacking: THREE.RGBADepthPacking, skinning: true });
+  FIGUR_DERINLIK.onBeforeCompile = (s) => {
+    s.vertexShader = tekKemikli(s.vertexShader);
+  };
+  return FIGUR_DERINLIK;
+}
+
+/** A figure's skin: one skinned mesh of the shared material, its shadow drawn the same way. */
+export function deriMesh(geo) {
+  const mesh = new THREE.SkinnedMesh(geo, figurMalz());
+  mesh.customDepthMaterial = figurDerinlik();
+  return mesh;
 }
 
 // ---------------------------------------------------------------- small builders
@@ -555,7 +593,7 @@ export function deriGiydir(kok, j) {
   geo.setAttribute('isima', new THREE.BufferAttribute(isima, 3));
   geo.boundingSphere = new THREE.Sphere(new THREE.Vector3(0, 0.98, 0), KAPSAM);
 
-  const mesh = new THREE.SkinnedMesh(geo, figurMalz());
+  const mesh = deriMesh(geo);
   mesh.name = 'deri';
   mesh.castShadow = true;
   mesh.userData.parcalar = bilgi.map((b) => b.ad);

@@ -1,6 +1,6 @@
 import * as THREE from 'three';
 import { cizer, sahne, kamera } from './sahne.js';
-import { figurMalz } from '../characters/iskelet.js';
+import { deriMesh } from '../characters/iskelet.js';
 import { ayiklama, ayiklamaAyarla, sehirParcalari } from '../city/parcalar.js';
 
 // Every shader program the game needs is compiled before the first frame, so play never stops to
@@ -75,7 +75,7 @@ function ornekSahne() {
   deriGeo.setAttribute('skinIndex', new THREE.Uint16BufferAttribute(new Uint16Array(n * 4), 4));
   deriGeo.setAttribute('skinWeight', new THREE.Float32BufferAttribute(new Float32Array(n * 4).fill(0.25), 4));
   const kemik = new THREE.Bone();
-  const deri = new THREE.SkinnedMesh(deriGeo, figurMalz());
+  const deri = deriMesh(deriGeo);
   deri.add(kemik);
   deri.bind(new THREE.Skeleton([kemik]));
   nesneler.push(deri);
