@@ -8,6 +8,7 @@ import { sahne, kamera, cizer } from '../shell/sahne.js';
 import { IC } from '../interiors/icDurum.js';
 import { PARCA, parcaAnahtari } from './izgara.js';
 import { statikleriBirlestir, BIRLESIKLER, GOLGE_PARCALARI } from './birlesim.js';
+import { EN_COK, ortulmeAcik, ortucuSayisi, ortuculeriKur, ortuculeriBosalt, ortucuGizler, ortucuDegebilir } from './ortulme.js';
 
 export { PARCA, parcaAnahtari };
 /** Draw range of a batch that gives none (the building bodies). */
@@ -214,7 +215,8 @@ export function parcaGorunurluk(dt) {
 }
 
 // Per-pass view tests, on the real scene only. Before a render, the chunks in range whose box
-// lies outside the camera's view are left out (their sphere may still meet it); the shadow
+// lies outside the camera's view are left out (their sphere may still meet it), and so are the
+// chunks and members wholly hidden behind a near building's face (see ortulme.js); the shadow
 // pass then sees only chunks in range that throw shadows and whose box meets a light's shadow
 // box, and the per-chunk shadow copies in place of the merged meshes. After the render every
 // chunk's flag is its range flag again, and what a caller hid stays hidden in both passes.
@@ -317,23 +319,79 @@ function secimleriCikar() {
   }
 }
 
+// The occluders that may hide part of the chunk at hand.
+const ADAYLAR = new Uint8Array(EN_COK);
+let adaySayisi = 0;
+
+/**
+ * Picks the members of chunk p whose sphere meets the view (when `ic` is false; with `ic` every
+ * member does) and that no candidate occluder hides wholly; returns how many.
+ */
+function uyeSecOrtulu(p, k, ic) {
+  const { merkez, yaricap, secim } = k;
+  const [ax, ay, az, aw, bx, by, bz, bw, cx, cy, cz, cw, dx, dy, dz, dw, ex, ey, ez, ew, fx, fy, fz, fw] = DUZLEM;
+  const sayi = k.sayi;
+  let ayni = true;
+  let n = 0;
+  uyeler: for (let i = 0, m = p.count; i < m; i++) {
+    const x = merkez[3 * i];
+    const y = merkez[3 * i + 1];
+    const z = merkez[3 * i + 2];
+    const r = yaricap[i];
+    if (
+      !ic &&
+      !(
+        ax * x + ay * y + az * z + aw >= -r &&
+        bx * x + by * y + bz * z + bw >= -r &&
+        cx * x + cy * y + cz * z + cw >= -r &&
+        dx * x + dy * y + dz * z + dw >= -r &&
+        ex * x + ey * y + ez * z + ew >= -r &&
+        fx * x + fy * y + fz * z + fw >= -r
+      )
+    )
+      continue;
+    for (let a = 0; a < adaySayisi; a++) if (ortucuGizler(ADAYLAR[a], x, y, z, r)) continue uyeler;
+    if (n === sayi || secim[n] !== i) ayni = false;
+    secim[n++] = i;
+  }
+  if (!ayni) k.sayi = -1;
+  return n;
+}
+
+/** Fills ADAYLAR with the occluders that may hide part of the sphere; true when one hides it all. */
+function adaylariSec(s) {
+  adaySayisi = 0;
+  const { x, y, z } = s.center;
+  for (let i = 0; i < ortucuSayisi; i++) {
+    if (ortucuGizler(i, x, y, z, s.radius)) return true;
+    if (ortucuDegebilir(i, x, y, z, s.radius)) ADAYLAR[adaySayisi++] = i;
+  }
+  return false;
+}
+
 function anaGecis(_c, _s, kam) {
   if (!ayiklama) return;
   _ekran.multiplyMatrices(kam.projectionMatrix, kam.matrixWorldInverse);
   _gorus.setFromProjectionMatrix(_ekran);
   duzlemleriOku();
+  // Buildings hide what lies behind them only along rays from one eye point.
+  if (kam.isPerspectiveCamera && ortulmeAcik) {
+    const e = kam.matrixWorld.elements;
+    ortuculeriKur(e[12], e[13], e[14]);
+  } else ortuculeriBosalt();
   for (const p of PARCALAR) {
     if (!p.visible) continue;
     const kutu = KUTULAR.get(p);
-    if (!_gorus.intersectsBox(kutu)) {
+    if (!_gorus.intersectsBox(kutu) || adaylariSec(p.geometry.boundingSphere)) {
       p.visible = false;
       anaGizli.push(p);
       continue;
     }
-    if (kutuIceride(kutu)) continue;
-    // Only the members in view go through the vertex stage.
+    const ic = kutuIceride(kutu);
+    if (ic && adaySayisi === 0) continue;
+    // Only the members in view and not behind a building go through the vertex stage.
     const k = KURELER.get(p);
-    const n = uyeSec(p, k);
+    const n = adaySayisi === 0 ? uyeSec(p, k) : uyeSecOrtulu(p, k, ic);
     if (n === p.count) continue;
     if (n === 0) {
       p.visible = false;

@@ -7,6 +7,7 @@ import * as hayat from './sokakHayati.js';
 import * as parcalar from './parcalar.js';
 import * as govdeler from './govdeler.js';
 import { REKLAMLAR } from './reklamlar.js';
+import { ortulmeAyarla } from './ortulme.js';
 
 export function sehirTutamaci() {
   const t = {
@@ -17,6 +18,7 @@ export function sehirTutamaci() {
     sehirGuncelle: hayat.sehirGuncelle,
     parcaGorunurluk: parcalar.parcaGorunurluk,
     ayiklamaAyarla: parcalar.ayiklamaAyarla,
+    ortulmeAyarla,
     parcaGorunur: parcalar.parcaGorunur,
   };
   const canli = {

@@ -103,6 +103,55 @@ test('merged pieces and per-pass view tests draw the same picture as the separat
   });
 });
 
+test('what lies wholly behind the buildings near the camera is left out, and the picture stays the same', async (t) => {
+  const r = await sayfa.evaluate(() => {
+    const z = window.__zirpa;
+    const s = z.sehir;
+    const b = window.__baslangic;
+    // The start view at street level, and 20 m above the hero looking the same way down the street.
+    const [x, y, zz] = b.k;
+    const yon = [b.h[0] - b.p[0], 0, b.h[2] - b.p[2]];
+    const l = Math.hypot(yon[0], yon[2]);
+    const gorunumler = [b, { k: b.k, p: [x, y + 20, zz], h: [x + (10 * yon[0]) / l, y + 17, zz + (10 * yon[2]) / l] }];
+    /** Instanced members drawn by the main pass of one render, and the picture. */
+    const say = (v) => {
+      let n = 0;
+      const asil = z.cizer.renderBufferDirect;
+      z.cizer.renderBufferDirect = function (kam, sh, geo, m, o) {
+        if (o.isInstancedMesh && !m.isMeshDepthMaterial) n += o.count;
+        return asil.apply(this, arguments);
+      };
+      try {
+        return { n, p: window.__goruntu(v), uye: () => n };
+      } finally {
+        z.cizer.renderBufferDirect = asil;
+      }
+    };
+    const farkli = (a, c) => {
+      let n = 0;
+      for (let i = 0; i < a.length; i += 4) {
+        if (Math.abs(a[i] - c[i]) > 2 || Math.abs(a[i + 1] - c[i + 1]) > 2 || Math.abs(a[i + 2] - c[i + 2]) > 2) n++;
+      }
+      return n;
+    };
+    return gorunumler.map((v) => {
+      const ile = say(v);
+      const ileUye = ile.uye();
+      s.ortulmeAyarla(false);
+      const siz = say(v);
+      const sizUye = siz.uye();
+      s.ortulmeAyarla(true);
+      return { toplam: ile.p.length / 4, fark: farkli(ile.p, siz.p), ileUye, sizUye };
+    });
+  });
+  r.forEach(({ toplam, fark, ileUye, sizUye }, i) => {
+    t.diagnostic(`view ${i}: ${ileUye} of ${sizUye} members drawn, ${fark} px differ`);
+    assert.ok(fark <= toplam * 0.001, `view ${i}: ${fark} px differ with members hidden behind buildings`);
+    assert.ok(ileUye < sizUye * 0.8, `view ${i}: ${ileUye} members drawn against ${sizUye} without`);
+  });
+  assert.deepEqual(sayfa.hatalar, []);
+});
+
 test('a frame at the start point takes at most 150 draw calls with its shadow pass', async () => {
   const r = await sayfa.evaluate(() => {
     const z = window.__zirpa;
