@@ -13,7 +13,7 @@ export const EN_YAKIN = 2;
 /** Every face is shrunk by this (m) on each side, away from its edges and the ground. */
 export const KENAR_PAYI = 0.25;
 /** The faces kept per frame, those that look largest from the camera. */
-export const EN_COK = 64;
+export const EN_COK = 24;
 
 // Per face 5 planes of 4 numbers (normal x, y, z, constant), occluded side where n·p + c >= r.
 const DUZLEM = 5 * 4;
