@@ -216,7 +216,7 @@ export function parcaGorunurluk(dt) {
 
 // Per-pass view tests, on the real scene only. Before a render, the chunks in range whose box
 // lies outside the camera's view are left out (their sphere may still meet it), and so are the
-// chunks and members wholly hidden behind a near building's face (see ortulme.js); the shadow
+// chunks and members wholly hidden behind a building near the camera (see ortulme.js); the shadow
 // pass then sees only chunks in range that throw shadows and whose box meets a light's shadow
 // box, and the per-chunk shadow copies in place of the merged meshes. After the render every
 // chunk's flag is its range flag again, and what a caller hid stays hidden in both passes.
@@ -292,11 +292,16 @@ function secimUygula(p, k, n) {
     const a = k.tam.array;
     const b = k.cizim.array;
     for (let j = 0; j < n; j++) for (let i = 0, o = 16 * k.secim[j]; i < 16; i++) b[16 * j + i] = a[o + i];
+    // Only the members drawn go up to the GPU, not the whole copy.
+    k.cizim.updateRange.offset = 0;
+    k.cizim.updateRange.count = 16 * n;
     k.cizim.needsUpdate = true;
     if (k.cizimRenk) {
       const c = k.tamRenk.array;
       const e = k.cizimRenk.array;
       for (let j = 0; j < n; j++) for (let i = 0, o = 3 * k.secim[j]; i < 3; i++) e[3 * j + i] = c[o + i];
+      k.cizimRenk.updateRange.offset = 0;
+      k.cizimRenk.updateRange.count = 3 * n;
       k.cizimRenk.needsUpdate = true;
     }
     k.sayi = n;

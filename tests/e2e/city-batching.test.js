@@ -51,6 +51,15 @@ before(async () => {
         z.sahne.add(...birlesik);
       }
     };
+    /** Pixels that differ by more than a rounding step in any channel (compared in the page: the
+     * pictures themselves are too big to send out). */
+    window.__farkli = (a, b) => {
+      let n = 0;
+      for (let i = 0; i < a.length; i += 4) {
+        if (Math.abs(a[i] - b[i]) > 2 || Math.abs(a[i + 1] - b[i + 1]) > 2 || Math.abs(a[i + 2] - b[i + 2]) > 2) n++;
+      }
+      return n;
+    };
     window.__baslangic = { k: z.K.p.toArray(), p: z.kam.position.toArray(), h: z.kam.position.clone().add(z.kam.getWorldDirection(z.kam.position.clone())).toArray() };
   });
 });
@@ -70,15 +79,7 @@ test('merged pieces and per-pass view tests draw the same picture as the separat
       { k: [park.x, 0, park.z], p: [park.x + 30, 25, park.z + 35], h: [park.x, 0, park.z] },
       { k: [reklam.x, reklam.y - 5.5, reklam.z - 10], p: [reklam.x + 8, reklam.y + 6, reklam.z + 22], h: [reklam.x, reklam.y - 2, reklam.z] },
     ];
-    /** Pixels that differ by more than a rounding step in any channel (compared in the page: the
-     * pictures themselves are too big to send out). */
-    const farkli = (a, b) => {
-      let n = 0;
-      for (let i = 0; i < a.length; i += 4) {
-        if (Math.abs(a[i] - b[i]) > 2 || Math.abs(a[i + 1] - b[i + 1]) > 2 || Math.abs(a[i + 2] - b[i + 2]) > 2) n++;
-      }
-      return n;
-    };
+    const farkli = window.__farkli;
     return gorunumler.map((v) => {
       const once = window.__goruntu(v);
       s.ayiklamaAyarla(false);
@@ -122,26 +123,19 @@ test('what lies wholly behind the buildings near the camera is left out, and the
         return asil.apply(this, arguments);
       };
       try {
-        return { n, p: window.__goruntu(v), uye: () => n };
+        const p = window.__goruntu(v);
+        return { n, p };
       } finally {
         z.cizer.renderBufferDirect = asil;
       }
     };
-    const farkli = (a, c) => {
-      let n = 0;
-      for (let i = 0; i < a.length; i += 4) {
-        if (Math.abs(a[i] - c[i]) > 2 || Math.abs(a[i + 1] - c[i + 1]) > 2 || Math.abs(a[i + 2] - c[i + 2]) > 2) n++;
-      }
-      return n;
-    };
+    const farkli = window.__farkli;
     return gorunumler.map((v) => {
       const ile = say(v);
-      const ileUye = ile.uye();
       s.ortulmeAyarla(false);
       const siz = say(v);
-      const sizUye = siz.uye();
       s.ortulmeAyarla(true);
-      return { toplam: ile.p.length / 4, fark: farkli(ile.p, siz.p), ileUye, sizUye };
+      return { toplam: ile.p.length / 4, fark: farkli(ile.p, siz.p), ileUye: ile.n, sizUye: siz.n };
     });
   });
   r.forEach(({ toplam, fark, ileUye, sizUye }, i) => {

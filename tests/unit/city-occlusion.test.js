@@ -47,7 +47,7 @@ test('a sphere is hidden only when it lies wholly behind a face the camera sees'
   for (const [ad, [x, y, z, r], gizli] of durumlar) assert.equal(kureOrtulu(x, y, z, r), gizli, ad);
 });
 
-test('faces too close to the camera, seen from inside or edge-on hide nothing', () => {
+test('a building too close to the camera, around it or flattened hides nothing', () => {
   const blok = bina(0, 0, 20, 20, 30);
   const durumlar = [
     ['camera inside the building', [0, 10, 0]],
@@ -58,9 +58,17 @@ test('faces too close to the camera, seen from inside or edge-on hide nothing', 
     ortuculeriKur(...k, [blok]);
     assert.equal(kureOrtulu(0, 5, 40, 1), false, ad);
   }
-  // A building lower than twice the edge margin has no side to use.
+  // A building lower than twice the edge margin has nothing left once shrunk.
   ortuculeriKur(0, 0.3, -60, [bina(0, 0, 20, 20, 0.4)]);
   assert.equal(ortucuSayisi, 0);
+});
+
+test('a building seen on its corner hides what lies behind the corner, across both faces', () => {
+  ortuculeriKur(-60, 2, -60, [bina(0, 0, 20, 20, 30)]);
+  assert.equal(kureOrtulu(30, 5, 30, 3), true, 'behind the corner');
+  assert.equal(kureOrtulu(0, 10, 0, 4), true, 'inside the building');
+  assert.equal(kureOrtulu(40, 5, -40, 3), false, 'off to one side');
+  assert.equal(kureOrtulu(30, 50, 30, 3), false, 'above the roof line as seen');
 });
 
 test('seen from above the roof hides what lies below and behind it', () => {
