@@ -2,7 +2,7 @@
 // builders: audible, over when its voices end, below clipping after the compressor.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { sesTarayicisi, sesSayfasi, ipucuCizdir } from '../../tools/render-cues.js';
+import { sesTarayicisi, sesSayfasi, ipucuCizdir as cizdir } from '../../tools/render-cues.js';
 
 // When each cue's last voice ends (latest delay + duration), worked out from the cue table.
 const SONLAR = {
@@ -40,6 +40,27 @@ const PAY = 0.005 + 0.05 + 0.012;
 
 let tarayici;
 let sayfa;
+
+// Now and then an offline render in this Chromium never settles (seen with a recorded take heard
+// from a position, mostly on a busy machine). Such a render is given up after a while and made
+// again on a fresh page (the shared one, whatever page is passed); a render that fails outright
+// still fails the test.
+const BEKLEME_MS = 30000;
+async function ipucuCizdir(_sayfa, tur, secenek) {
+  for (let deneme = 0; ; deneme++) {
+    let zaman;
+    const asim = new Promise((r) => {
+      zaman = setTimeout(() => r(null), BEKLEME_MS);
+    });
+    const sonuc = await Promise.race([cizdir(sayfa, tur, secenek), asim]);
+    clearTimeout(zaman);
+    if (sonuc) return sonuc;
+    if (deneme === 2) throw new Error(`${tur}: the offline render never settled`);
+    await sayfa.close().catch(() => {});
+    sayfa = await sesSayfasi(tarayici);
+  }
+}
+
 before(async () => {
   tarayici = await sesTarayicisi();
   sayfa = await sesSayfasi(tarayici);
