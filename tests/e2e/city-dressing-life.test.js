@@ -132,6 +132,8 @@ test('draw distance: a building chunk 819 m away is drawn, a sign chunk 171 m aw
       return [p.visible, ciz];
     };
     const parca = (src) => z.PARCALAR.find((p) => p.material === src.material);
+    // From these spots other buildings may stand in front: only the range decides here.
+    z.sehir.ortulmeAyarla(false);
     const b = parca(tas);
     const t = parca(tabela);
     const sonuc = {
@@ -141,6 +143,7 @@ test('draw distance: a building chunk 819 m away is drawn, a sign chunk 171 m aw
       tabela171: cizilir(t, 171),
       tabela169: cizilir(t, 169),
     };
+    z.sehir.ortulmeAyarla(true);
     // Far outside the city every chunk goes, the street life stays.
     kam.position.set(9000, 50, 9000);
     z.sehir.parcaGorunurluk(1);
