@@ -4,7 +4,7 @@ import * as THREE from 'three';
 import { sahne } from '../shell/sahne.js';
 import { BINALAR } from './yerlesim.js';
 import { ICTURLER } from './turler.js';
-import { tabelaDokusu, tabelaYazisiniBekle } from './tabela.js';
+import { tabelaDokusu } from './tabela.js';
 
 export const KAPI_MENZIL = 230;
 export const TABELA_MENZIL = 170;
@@ -71,5 +71,4 @@ export function kapilariKur() {
     TABELALAR[tur] = mesh;
     sahne.add(mesh);
   });
-  tabelaYazisiniBekle();
 }

@@ -3,15 +3,18 @@ import * as THREE from 'three';
 import { sahne } from '../shell/sahne.js';
 import { BINALAR } from './yerlesim.js';
 import { REKLAM_YAZILARI, reklamlariSec } from './sokakPlani.js';
-import { sigdirarakYaz, yaziGelince } from './tabela.js';
+import { sigdirarakYaz, yaziGelince, yaziHazir } from './tabela.js';
 
 export const REKLAM_EN = 512;
 export const REKLAM_BOY = 128;
 /** Billboards in the order they were made: { b (building), satir, yuz, arka, direkler }. */
 export const REKLAMLAR = [];
 
-/** Letters billboard face `tuval` with text row `satir`: background, frame, the fitted text. */
-export function reklamCiz(tuval, satir) {
+/**
+ * Draws billboard face `tuval` with text row `satir`: background, frame and, unless `yazili` is
+ * false (the font still loading), the fitted text.
+ */
+export function reklamCiz(tuval, satir, yazili = true) {
   const [metin, on, arka] = REKLAM_YAZILARI[satir];
   const c = tuval.getContext('2d');
   c.fillStyle = arka;
@@ -19,14 +22,17 @@ export function reklamCiz(tuval, satir) {
   c.strokeStyle = on;
   c.lineWidth = 8;
   c.strokeRect(6, 6, 500, 116);
-  sigdirarakYaz(c, metin, on);
+  if (yazili) sigdirarakYaz(c, metin, on);
 }
+
+/** Whether the faces drawn so far carry their text; if not, they are lettered once the font is there. */
+let yazili = true;
 
 function tuvalYap(satir) {
   const t = document.createElement('canvas');
   t.width = REKLAM_EN;
   t.height = REKLAM_BOY;
-  reklamCiz(t, satir);
+  reklamCiz(t, satir, yazili);
   return t;
 }
 
@@ -37,6 +43,7 @@ const koyu = () => new THREE.MeshLambertMaterial({ color: 0x2c3036 });
 export function reklamlariKur() {
   const secilen = reklamlariSec(BINALAR);
   REKLAMLAR.length = 0;
+  yazili = yaziHazir(REKLAM_YAZILARI.map((r) => r[0]).join(''));
   secilen.forEach((b, i) => {
     const satir = i % REKLAM_YAZILARI.length;
     const yuzG = new THREE.PlaneGeometry(16, 4);
@@ -59,9 +66,11 @@ export function reklamlariKur() {
   reklamYazisiniBekle();
 }
 
-/** The faces, and the atlas once it exists, are lettered again once the font is there. */
+/** Faces drawn without their text, and the atlas once it exists, are lettered once the font is there. */
 function reklamYazisiniBekle() {
-  yaziGelince(REKLAM_YAZILARI.map((r) => r[0]).join(''), () => {
+  if (yazili) return;
+  yaziGelince(() => {
+    yazili = true;
     for (const r of REKLAMLAR) {
       const doku = r.yuz.material.map;
       reklamCiz(doku.image, r.satir);
@@ -91,7 +100,7 @@ function atlasCiz(tuval) {
     const y = satir * ATLAS_YUVA;
     c.fillStyle = arka;
     c.fillRect(0, y, REKLAM_EN, ATLAS_YUVA);
-    reklamCiz(yuz, satir);
+    reklamCiz(yuz, satir, yazili);
     c.drawImage(yuz, 0, y + (ATLAS_YUVA - REKLAM_BOY) / 2);
   });
 }

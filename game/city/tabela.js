@@ -22,47 +22,69 @@ export function sigdirarakYaz(c, metin, renk) {
   return punto;
 }
 
+// Every capital a sign or billboard can show: asking for these loads both subsets of the font.
+const HARFLER = 'ABCÇDEFGĞHIİJKLMNOÖPQRSŞTUÜVWXYZ0123456789&.,!?-';
+
 /**
- * Faces lettered before the lettering font finished loading show a fall-back face: once it is
- * there, `yeniden()` letters them again in place. Nothing is constructed and nothing is drawn at random.
+ * Whether the lettering font is there for `harfler`. Where the browser cannot tell, it is taken as
+ * there: the faces are lettered at once, in whatever face the browser has.
  */
-export function yaziGelince(harfler, yeniden) {
-  if (!document.fonts || !document.fonts.load) return;
-  document.fonts.load(yaziFontu(64), harfler || 'A').then(yeniden, () => {});
+export function yaziHazir(harfler) {
+  if (!document.fonts || !document.fonts.check || !document.fonts.load) return true;
+  try {
+    return document.fonts.check(yaziFontu(64), harfler || HARFLER);
+  } catch (e) {
+    return true;
+  }
 }
 
-function tabelaCiz(tuval, t) {
+/**
+ * Runs `yaz` once the lettering font has loaded, or failed to (then the fall-back face letters).
+ * The start-up builds the whole city in one go, before the browser can finish loading the font, so
+ * faces made then are drawn without their text and lettered once, here, instead of twice.
+ * Nothing is constructed and nothing is drawn at random.
+ */
+export function yaziGelince(yaz) {
+  document.fonts.load(yaziFontu(64), HARFLER).then(yaz, yaz);
+}
+
+/** Sign faces drawn without their text, waiting for the font. */
+const BEKLEYEN = new Set();
+
+function tabelaCiz(tuval, t, yazili = true) {
   const c = tuval.getContext('2d');
   c.fillStyle = t.arka;
   c.fillRect(0, 0, TABELA_EN, TABELA_BOY);
   c.strokeStyle = t.on;
   c.lineWidth = 6;
   c.strokeRect(8, 8, 496, 112);
-  sigdirarakYaz(c, tabelaMetni(t.ad), t.on);
+  if (yazili) sigdirarakYaz(c, tabelaMetni(t.ad), t.on);
 }
 
-/** The sign texture of type record t, made on first call. */
+function bekleyenleriYaz() {
+  for (const t of BEKLEYEN) {
+    const doku = TABELA_DOKU.get(t);
+    tabelaCiz(doku.image, t);
+    doku.needsUpdate = true;
+  }
+  BEKLEYEN.clear();
+}
+
+/** The sign texture of type record t, made on first call; lettered now, or once the font is there. */
 export function tabelaDokusu(t) {
   let doku = TABELA_DOKU.get(t);
   if (doku) return doku;
   const tuval = document.createElement('canvas');
   tuval.width = TABELA_EN;
   tuval.height = TABELA_BOY;
-  tabelaCiz(tuval, t);
+  const hazir = yaziHazir(tabelaMetni(t.ad));
+  tabelaCiz(tuval, t, hazir);
   doku = new THREE.CanvasTexture(tuval);
   doku.anisotropy = 4;
   TABELA_DOKU.set(t, doku);
+  if (!hazir) {
+    if (BEKLEYEN.size === 0) yaziGelince(bekleyenleriYaz);
+    BEKLEYEN.add(t);
+  }
   return doku;
-}
-
-/** The signs made so far are lettered again once the font is there. */
-export function tabelaYazisiniBekle() {
-  let harfler = '';
-  for (const t of TABELA_DOKU.keys()) harfler += tabelaMetni(t.ad);
-  yaziGelince(harfler, () => {
-    for (const [t, doku] of TABELA_DOKU) {
-      tabelaCiz(doku.image, t);
-      doku.needsUpdate = true;
-    }
-  });
 }
