@@ -17,6 +17,50 @@ const _m = new THREE.Matrix4();
 const _n = new THREE.Matrix3();
 const _v = new THREE.Vector3();
 
+/** A plain attribute of three floats a vertex, read straight from its array. */
+const duzMu = (a) => !!a && !a.isInterleavedBufferAttribute && !a.normalized && a.itemSize === 3;
+
+/** Positions and normals of geometry g, carried by _m and _n, into the arrays from vertex `a` on. */
+function tasi(g, a, konum, normal) {
+  const p = g.attributes.position;
+  const n = g.attributes.normal;
+  for (let i = 0; i < p.count; i++) {
+    _v.fromBufferAttribute(p, i).applyMatrix4(_m);
+    _v.toArray(konum, 3 * (a + i));
+    _v.fromBufferAttribute(n, i).applyMatrix3(_n).normalize();
+    _v.toArray(normal, 3 * (a + i));
+  }
+}
+
+/** The same over plain arrays, with the very arithmetic of `tasi` (the same floats come out). */
+function tasiDuz(g, a, konum, normal) {
+  const p = g.attributes.position.array;
+  const n = g.attributes.normal.array;
+  const count = g.attributes.position.count;
+  const e = _m.elements;
+  const f = _n.elements;
+  for (let i = 0; i < count; i++) {
+    let x = p[3 * i];
+    let y = p[3 * i + 1];
+    let z = p[3 * i + 2];
+    const w = 1 / (e[3] * x + e[7] * y + e[11] * z + e[15]);
+    const o = 3 * (a + i);
+    konum[o] = (e[0] * x + e[4] * y + e[8] * z + e[12]) * w;
+    konum[o + 1] = (e[1] * x + e[5] * y + e[9] * z + e[13]) * w;
+    konum[o + 2] = (e[2] * x + e[6] * y + e[10] * z + e[14]) * w;
+    x = n[3 * i];
+    y = n[3 * i + 1];
+    z = n[3 * i + 2];
+    const nx = f[0] * x + f[3] * y + f[6] * z;
+    const ny = f[1] * x + f[4] * y + f[7] * z;
+    const nz = f[2] * x + f[5] * y + f[8] * z;
+    const k = 1 / (Math.sqrt(nx * nx + ny * ny + nz * nz) || 1);
+    normal[o] = nx * k;
+    normal[o + 1] = ny * k;
+    normal[o + 2] = nz * k;
+  }
+}
+
 /**
  * One geometry from meshes' geometries carried through their world transforms: positions,
  * normals and texture coordinates, indexed. `uv(mesh, u, v)` may move a piece's coordinates.
@@ -41,21 +85,21 @@ export function geometriBirlestir(meshler, uv) {
     _n.getNormalMatrix(_m);
     const g = m.geometry;
     const p = g.attributes.position;
-    const n = g.attributes.normal;
     const t = g.attributes.uv;
-    for (let i = 0; i < p.count; i++) {
-      _v.fromBufferAttribute(p, i).applyMatrix4(_m);
-      _v.toArray(konum, 3 * (a + i));
-      _v.fromBufferAttribute(n, i).applyMatrix3(_n).normalize();
-      _v.toArray(normal, 3 * (a + i));
-      if (!t) continue;
-      const u = t.getX(i);
-      const v = t.getY(i);
-      if (uv) uv(m, u, v, doku, 2 * (a + i));
-      else (doku[2 * (a + i)] = u), (doku[2 * (a + i) + 1] = v);
+    if (duzMu(p) && duzMu(g.attributes.normal)) tasiDuz(g, a, konum, normal);
+    else tasi(g, a, konum, normal);
+    if (t) {
+      for (let i = 0; i < p.count; i++) {
+        const u = t.getX(i);
+        const v = t.getY(i);
+        if (uv) uv(m, u, v, doku, 2 * (a + i));
+        else (doku[2 * (a + i)] = u), (doku[2 * (a + i) + 1] = v);
+      }
     }
-    if (g.index) for (let i = 0; i < g.index.count; i++) dizin[b + i] = a + g.index.getX(i);
-    else for (let i = 0; i < p.count; i++) dizin[b + i] = a + i;
+    if (g.index) {
+      const d = g.index.array;
+      for (let i = 0; i < g.index.count; i++) dizin[b + i] = a + d[i];
+    } else for (let i = 0; i < p.count; i++) dizin[b + i] = a + i;
     a += p.count;
     b += g.index ? g.index.count : p.count;
   }

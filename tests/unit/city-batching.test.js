@@ -43,6 +43,27 @@ test('merged geometry holds every triangle of every piece where the piece stood,
   // The box and sphere cover all of it.
   assert.ok(g.boundingBox.containsPoint(new THREE.Vector3(-500, 4, 700)) && g.boundingBox.max.z >= 1344);
   assert.equal(g.attributes.uv.count, g.attributes.position.count);
+
+  // Pieces whose attributes share one interleaved buffer go the general way and come out the same,
+  // to the bit, as plain ones.
+  const ortak = (m) => {
+    const kaynak = m.geometry;
+    const n = kaynak.attributes.position.count;
+    const tampon = new THREE.InterleavedBuffer(new Float32Array(8 * n), 8);
+    const geo = new THREE.BufferGeometry();
+    [['position', 3, 0], ['normal', 3, 3], ['uv', 2, 6]].forEach(([ad, boy, kay]) => {
+      for (let i = 0; i < n; i++) for (let j = 0; j < boy; j++) tampon.array[8 * i + kay + j] = kaynak.attributes[ad].array[boy * i + j];
+      geo.setAttribute(ad, new THREE.InterleavedBufferAttribute(tampon, boy, kay));
+    });
+    if (kaynak.index) geo.setIndex(kaynak.index);
+    const k = new THREE.Mesh(geo);
+    k.matrix.copy(m.matrix);
+    k.matrix.decompose(k.position, k.quaternion, k.scale);
+    return k;
+  };
+  const g2 = geometriBirlestir(parcalar.map(ortak));
+  for (const ad of ['position', 'normal', 'uv']) assert.deepEqual(g2.attributes[ad].array, g.attributes[ad].array, ad);
+  assert.deepEqual(g2.index.array, g.index.array);
 });
 
 test('pieces group by the 512 m chunk their position falls in, in the order of their first piece', () => {
