@@ -30,7 +30,7 @@ import { gorevKur } from './missions/gorev.js';
 import { icKur, icIsikKur } from './interiors/ic.js';
 import { netKur } from './online/net.js';
 import { kayitKur, devamTeklifi } from './shell/kayit.js';
-import { programlariIsit, sonrakiProgramlariIsit, sehirProgramlariniIste } from './shell/isitma.js';
+import { programlariIsit, sonrakiProgramlariIsit } from './shell/isitma.js';
 
 function baslat() {
   // Page helpers, scene, renderer and sky.
@@ -65,8 +65,6 @@ function baslat() {
   sehriDonat();
   asilRastgeleGeriKoy();
   antenIsikBagla(antenIsik);
-  // The city's programs link in the graphics process while the rest is set up.
-  sehirProgramlariniIste();
   // Rig and hero.
   kahramanKur();
   // Input, movement, figure, camera.
@@ -102,7 +100,7 @@ function baslat() {
   const kayit = devamTeklifi();
   if (kayit) $('devam').addEventListener('click', () => oyunuBaslat(kayit));
 
-  // Every shader program ready before the first frame.
+  // The scene's own shader programs, compiled before the first frame.
   programlariIsit();
   ilkKare();
   tutamacKur();

@@ -1,4 +1,4 @@
-// Three changes to three.js, made while the page is bundled (the installed package stays as it is).
+// Two changes to three.js, made while the page is bundled (the installed package stays as it is).
 //
 // Instanced meshes keep their vertex set-up. three.js 0.128 points every instanced mesh's vertex
 // attributes again before each of its draws (bind and point position, normal, the four matrix
@@ -14,12 +14,6 @@
 // animated figure's bone matrices) was specified again on every upload: its parameters set anew
 // and its storage made anew. With the change, a plain 2D data texture without mipmaps that keeps
 // its size, format and sampling since its last full upload only has its texels replaced.
-//
-// Programs link in the background. Compiling a material's program waits for the graphics process
-// to link it (reading its uniforms is the first query that needs the link), so compiling twenty
-// programs up front stopped this thread for each link in turn. `compileInBackground` asks for the
-// programs of a scene's materials and returns at once; the graphics process links them while this
-// thread goes on building, and the next compile or render of those materials reads their uniforms.
 //
 // The build fails if a text to change is not found exactly once, so a different three.js
 // version cannot slip through unchanged.
@@ -158,54 +152,8 @@ const VERI_DOLDURMA = [
   },
 ];
 
-const ARKA_BAGLAMA = [
-  {
-    ad: 'the background compile',
-    eski: `	this.compile = function ( scene, camera ) {
-`,
-    yeni: `	let _linkInBackground = false;
-
-	this.compileInBackground = function ( scene, camera ) {
-
-		_linkInBackground = true;
-
-		try {
-
-			this.compile( scene, camera );
-
-		} finally {
-
-			_linkInBackground = false;
-
-		}
-
-	};
-
-	this.compile = function ( scene, camera ) {
-`,
-  },
-  {
-    ad: 'the uniforms read after the link',
-    eski: `		const progUniforms = program.getUniforms();
-		const uniformsList = WebGLUniforms.seqWithValue( progUniforms.seq, uniforms );
-`,
-    yeni: `		if ( _linkInBackground === true ) {
-
-			// Not yet: the next getProgram of this material finds the program and reads them.
-			materialProperties.currentProgram = undefined;
-			materialProperties.__version = undefined;
-			return program;
-
-		}
-
-		const progUniforms = program.getUniforms();
-		const uniformsList = WebGLUniforms.seqWithValue( progUniforms.seq, uniforms );
-`,
-  },
-];
-
 /** Every change, each an old text found exactly once and its replacement. */
-export const YAMALAR = [ORNEK_YERLESIMI, ...VERI_DOLDURMA, ...ARKA_BAGLAMA];
+export const YAMALAR = [ORNEK_YERLESIMI, ...VERI_DOLDURMA];
 
 /** Applies the changes to the text of three's module; throws unless each old text is there exactly once. */
 export function yamala(metin) {

@@ -6,8 +6,7 @@ import { ayiklama, ayiklamaAyarla, sehirParcalari } from '../city/parcalar.js';
 // Every shader program the game needs is compiled before the first frame, so play never stops to
 // compile one: the programs of everything in the scene, drawn in the first view or not, and those
 // of what comes later (figures, webs and cocoons, rings, rooms, name tags and balloons, mission
-// pieces) from small stand-ins. Programs are asked for as early as their materials exist and
-// linked by the graphics process while the page goes on building. A program depends only on the
+// pieces) from small stand-ins, compiled before the city is built. A program depends only on the
 // kind of material, a few of its switches (map, vertex colours, double side, fog, skinning,
 // instancing) and the scene's lights and fog, so a stand-in of the same kind and switches under
 // the same lights compiles the very program the real piece will use. The stand-ins' materials are
@@ -105,17 +104,14 @@ function ornekSahne() {
   return { s, bitir };
 }
 
-// Stand-ins whose programs are still linking, kept until `programlariIsit` reads them.
-let bekleyen = null;
-
 /**
- * The later pieces' programs. Called right after the scene is made, with its lights final. The
- * shadow pass's depth programs exist only once a shadow pass has drawn something with them, so the
- * stand-ins are drawn once from a camera looking away from them: the shadow pass draws them, the
- * main pass nothing (a first main-pass draw is what costs most in a software renderer, and drawn
- * into a stand-in target it is only half reused on screen). Their main-pass programs are then only
- * asked for: the graphics process links them on its own core while this thread builds the city,
- * and `programlariIsit` takes them up before the first frame.
+ * The later pieces' programs. Called right after the scene is made, with its lights final, so the
+ * graphics process links them on its own core while this one builds the city. The main-pass
+ * programs are only compiled: a first draw is what costs most in a software renderer (a few
+ * hundred milliseconds for the richest materials), and drawn into a stand-in target it is only
+ * half reused on screen. The shadow pass's depth programs exist only once a shadow pass has drawn
+ * something with them, so the stand-ins are drawn once from a camera looking away from them: the
+ * shadow pass draws them, the main pass nothing.
  */
 export function sonrakiProgramlariIsit() {
   if (!cizer) return;
@@ -127,12 +123,13 @@ export function sonrakiProgramlariIsit() {
     bak.rotation.y = Math.PI;
     bak.updateMatrixWorld();
     const onceki = cizer.getRenderTarget();
+    // Every main-pass program is linked here, before any draw a link could wait on.
+    cizer.compile(s, bak);
     cizer.setRenderTarget(hedef);
     cizer.render(s, bak);
     cizer.setRenderTarget(onceki);
     hedef.dispose();
-    cizer.compileInBackground(s, bak);
-    bekleyen = { s, bak, bitir };
+    bitir();
     // Sent to the graphics process now, not when the first frame ends.
     cizer.getContext().flush();
   } catch (e) {
@@ -141,33 +138,10 @@ export function sonrakiProgramlariIsit() {
   }
 }
 
-/**
- * The programs of the seeded city's materials, asked for as soon as the city stands: they link in
- * the graphics process while the hero, the game's parts and the chunks are set up.
- */
-export function sehirProgramlariniIste() {
-  if (!cizer) return;
-  try {
-    cizer.compileInBackground(sahne, kamera);
-    cizer.getContext().flush();
-  } catch (e) {
-    if (!cizer.getContext().isContextLost()) throw e;
-  }
-}
-
-/**
- * Every program of the scene and of the stand-ins, ready before the first frame: what was asked
- * for earlier has mostly linked by now, the rest (the hero and what came after the city) is
- * compiled here.
- */
+/** Compiles the programs of everything in the scene; called once before the first frame. */
 export function programlariIsit() {
   if (!cizer) return;
   try {
-    if (bekleyen) {
-      cizer.compile(bekleyen.s, bekleyen.bak);
-      bekleyen.bitir();
-      bekleyen = null;
-    }
     cizer.compile(sahne, kamera);
   } catch (e) {
     if (!cizer.getContext().isContextLost()) throw e;

@@ -16,10 +16,6 @@ test('the installed three.js takes every change once', () => {
   for (const y of YAMALAR) assert.ok(yeni.includes(y.yeni), y.ad);
   assert.ok(yeni.includes('currentState.instanceMatrixBuffer !== matrixBuffer'));
   assert.ok(yeni.includes('textureProperties.__dataKey === dataKey'));
-  assert.ok(yeni.includes('this.compileInBackground = function ( scene, camera )'));
-  // The early return comes before the uniforms are read, the one query that waits for the link.
-  const arka = yeni.indexOf('if ( _linkInBackground === true )');
-  assert.ok(arka > 0 && arka < yeni.indexOf('const progUniforms = program.getUniforms();'));
 });
 
 test('a module without a text to change, or with it twice, stops the build and names the change', () => {
