@@ -126,20 +126,20 @@ async function acilis(tarayici) {
   satir(`first frame, bare page (median of ${TUR})`, `${ms(c)}   [${ciplak.map((x) => x.toFixed(0)).join(', ')}]`);
   satir(`first frame, game (median of ${TUR})`, `${ms(o)}   [${oyun.map((x) => x.ilk.toFixed(0)).join(', ')}]`);
   satir('first frame ratio, game / bare', `${(o / c).toFixed(2)}   (${yk})`);
-  // Where the game's time went, phase by phase (medians over the loads).
-  const evre = (f) => ortanca(oyun.map(f));
-  satir('  page and script parsed (first WebGL context)', ms(evre((x) => x.baglam)));
-  satir('  scene, renderer, window textures', ms(evre((x) => x.tohum - x.baglam)));
-  satir('  seeded city (layout, types, bodies, dressing)', ms(evre((x) => x.tohumBitti - x.tohum)));
-  satir('  hero … chunking, HUD, save (to the frame request)', ms(evre((x) => x.kareIstendi - x.tohumBitti)));
-  satir('  wait for the first animation frame', ms(evre((x) => x.kareBasladi - x.kareIstendi)));
+  // Where the game's time went, phase by phase (medians over the loads); beside it the earlier page's.
+  const evre = (f) => ms(ortanca(oyun.map(f))) + (SEC.onceki ? `   (${SEC.onceki}: ${ms(ortanca(onceki.map(f)))})` : '');
+  satir('  page and script parsed (first WebGL context)', evre((x) => x.baglam));
+  satir('  scene, renderer, window textures', evre((x) => x.tohum - x.baglam));
+  satir('  seeded city (layout, types, bodies, dressing)', evre((x) => x.tohumBitti - x.tohum));
+  satir('  hero … chunking, HUD, save (to the frame request)', evre((x) => x.kareIstendi - x.tohumBitti));
+  satir('  wait for the first animation frame', evre((x) => x.kareBasladi - x.kareIstendi));
   satir(
     '  first frame (update and render)',
-    `${ms(evre((x) => x.ilk - x.kareBasladi))}   of it waiting on program links ${evre((x) => x.ilkKareBekle).toFixed(0)} ms`,
+    `${evre((x) => x.ilk - x.kareBasladi)}   of it waiting on program links ${ortanca(oyun.map((x) => x.ilkKareBekle)).toFixed(0)} ms`,
   );
   satir(
     '  programs linked before / in the first frame',
-    `${evre((x) => x.programOnce)} / ${evre((x) => x.ilkKareProgram)}`,
+    `${ortanca(oyun.map((x) => x.programOnce))} / ${ortanca(oyun.map((x) => x.ilkKareProgram))}`,
   );
 }
 
