@@ -28,7 +28,6 @@ const KUTULAR = new Map();
  * the view, copied in front of a drawing copy of the instance data when some are left out.
  */
 const KURELER = new Map();
-const _nokta = new THREE.Vector3();
 
 export function parcaKutusu(p) {
   return KUTULAR.get(p);
@@ -39,17 +38,28 @@ export function parcalanirMi(o) {
   return !!o.isInstancedMesh && !o.userData.dinamik && o.count > 0;
 }
 
-/** Instance indices of `o` grouped by chunk, groups in the order of their first instance. */
-export function parcaGruplari(o) {
-  const gruplar = new Map();
+/**
+ * The chunk of each instance of `o` (chunks numbered in the order of their first instance) and
+ * how many instances each holds.
+ */
+function parcaNumaralari(o) {
+  const n = o.count;
   const d = o.instanceMatrix.array;
-  for (let n = 0; n < o.count; n++) {
-    const k = parcaAnahtari(d[16 * n + 12], d[16 * n + 14]);
-    const g = gruplar.get(k);
-    if (g) g.push(n);
-    else gruplar.set(k, [n]);
+  const numara = new Map();
+  const hangi = new Uint32Array(n);
+  const sayilar = [];
+  for (let i = 0; i < n; i++) {
+    const k = parcaAnahtari(d[16 * i + 12], d[16 * i + 14]);
+    let c = numara.get(k);
+    if (c === undefined) {
+      c = sayilar.length;
+      numara.set(k, c);
+      sayilar.push(0);
+    }
+    hangi[i] = c;
+    sayilar[c]++;
   }
-  return [...gruplar.values()];
+  return { hangi, sayilar };
 }
 
 /**
@@ -66,11 +76,13 @@ function ortakSekil(kaynak) {
 }
 
 /**
- * One chunk of source batch `o` holding its instances `uyeler`: their transforms and colours,
- * and a sphere around the members' own spheres (the geometry's sphere carried through each
- * transform, its radius grown by the largest scale factor).
+ * Cuts source batch `o` into chunks, in the order of their first instance, each holding its
+ * instances in source order: their transforms and colours, and a sphere around the members' own
+ * spheres (the geometry's sphere carried through each transform, its radius grown by the largest
+ * scale factor). The per-instance work runs in passes over the whole batch, not chunk by chunk:
+ * it runs once at start-up, and long loops are the ones the engine speeds up soonest.
  */
-function parcaYap(o, uyeler) {
+function partiyiKes(o) {
   const kaynak = o.geometry;
   if (!kaynak.boundingSphere) kaynak.computeBoundingSphere();
   if (!kaynak.boundingBox) kaynak.computeBoundingBox();
@@ -79,22 +91,27 @@ function parcaYap(o, uyeler) {
   const kk = kaynak.boundingBox;
   const [bx, by, bz] = [(kk.min.x + kk.max.x) / 2, (kk.min.y + kk.max.y) / 2, (kk.min.z + kk.max.z) / 2];
   const [ex, ey, ez] = [(kk.max.x - kk.min.x) / 2, (kk.max.y - kk.min.y) / 2, (kk.max.z - kk.min.z) / 2];
-  const kutu = new THREE.Box3();
-  const n = uyeler.length;
-  const p = new THREE.InstancedMesh(ortakSekil(kaynak), o.material, n);
-  const d = o.instanceMatrix.array;
-  const pd = p.instanceMatrix.array;
+  const { hangi, sayilar } = parcaNumaralari(o);
+  const pc = sayilar.length;
+  const parcalar = sayilar.map((n) => new THREE.InstancedMesh(ortakSekil(kaynak), o.material, n));
+  const pd = parcalar.map((p) => p.instanceMatrix.array);
   const renk = o.instanceColor ? o.instanceColor.array : null;
-  const pr = renk ? new Float32Array(3 * n) : null;
-  const merkez = new Float64Array(3 * n);
-  const yaricap = new Float64Array(n);
-  let cx = 0;
-  let cy = 0;
-  let cz = 0;
-  for (let k = 0; k < n; k++) {
-    const a = 16 * uyeler[k];
-    for (let i = 0; i < 16; i++) pd[16 * k + i] = d[a + i];
-    if (renk) for (let i = 0; i < 3; i++) pr[3 * k + i] = renk[3 * uyeler[k] + i];
+  const pr = renk ? sayilar.map((n) => new Float32Array(3 * n)) : null;
+  const merkez = sayilar.map((n) => new Float64Array(3 * n));
+  const yaricap = sayilar.map((n) => new Float64Array(n));
+  // Per chunk: the box's corners, the sum of the member centres, the next member's place.
+  const kutu = new Float64Array(6 * pc);
+  for (let c = 0; c < pc; c++) kutu.set([Infinity, Infinity, Infinity, -Infinity, -Infinity, -Infinity], 6 * c);
+  const toplam = new Float64Array(3 * pc);
+  const yer = new Uint32Array(pc);
+  const d = o.instanceMatrix.array;
+  for (let i = 0, n = o.count; i < n; i++) {
+    const c = hangi[i];
+    const k = yer[c]++;
+    const a = 16 * i;
+    const hedef = pd[c];
+    for (let j = 0; j < 16; j++) hedef[16 * k + j] = d[a + j];
+    if (renk) for (let j = 0; j < 3; j++) pr[c][3 * k + j] = renk[3 * i + j];
     const mx = d[a] * gx + d[a + 4] * gy + d[a + 8] * gz + d[a + 12];
     const my = d[a + 1] * gx + d[a + 5] * gy + d[a + 9] * gz + d[a + 13];
     const mz = d[a + 2] * gx + d[a + 6] * gy + d[a + 10] * gz + d[a + 14];
@@ -103,9 +120,14 @@ function parcaYap(o, uyeler) {
       d[a + 4] * d[a + 4] + d[a + 5] * d[a + 5] + d[a + 6] * d[a + 6],
       d[a + 8] * d[a + 8] + d[a + 9] * d[a + 9] + d[a + 10] * d[a + 10],
     );
-    merkez[3 * k] = mx;
-    merkez[3 * k + 1] = my;
-    merkez[3 * k + 2] = mz;
+    const m = merkez[c];
+    m[3 * k] = mx;
+    m[3 * k + 1] = my;
+    m[3 * k + 2] = mz;
+    yaricap[c][k] = gr * Math.sqrt(s2);
+    toplam[3 * c] += mx;
+    toplam[3 * c + 1] += my;
+    toplam[3 * c + 2] += mz;
     // The member's box: the geometry's box carried through the transform, grown to the axes.
     const ux = d[a] * bx + d[a + 4] * by + d[a + 8] * bz + d[a + 12];
     const uy = d[a + 1] * bx + d[a + 5] * by + d[a + 9] * bz + d[a + 13];
@@ -113,32 +135,39 @@ function parcaYap(o, uyeler) {
     const hx = Math.abs(d[a]) * ex + Math.abs(d[a + 4]) * ey + Math.abs(d[a + 8]) * ez;
     const hy = Math.abs(d[a + 1]) * ex + Math.abs(d[a + 5]) * ey + Math.abs(d[a + 9]) * ez;
     const hz = Math.abs(d[a + 2]) * ex + Math.abs(d[a + 6]) * ey + Math.abs(d[a + 10]) * ez;
-    kutu.expandByPoint(_nokta.set(ux - hx, uy - hy, uz - hz));
-    kutu.expandByPoint(_nokta.set(ux + hx, uy + hy, uz + hz));
-    yaricap[k] = gr * Math.sqrt(s2);
-    cx += mx;
-    cy += my;
-    cz += mz;
+    const b = 6 * c;
+    kutu[b] = Math.min(kutu[b], ux - hx);
+    kutu[b + 1] = Math.min(kutu[b + 1], uy - hy);
+    kutu[b + 2] = Math.min(kutu[b + 2], uz - hz);
+    kutu[b + 3] = Math.max(kutu[b + 3], ux + hx);
+    kutu[b + 4] = Math.max(kutu[b + 4], uy + hy);
+    kutu[b + 5] = Math.max(kutu[b + 5], uz + hz);
   }
-  if (pr) p.instanceColor = new THREE.BufferAttribute(pr, 3);
-  const c = new THREE.Vector3(cx / n, cy / n, cz / n);
-  let r = 0;
-  for (let k = 0; k < n; k++) {
-    const dx = merkez[3 * k] - c.x;
-    const dy = merkez[3 * k + 1] - c.y;
-    const dz = merkez[3 * k + 2] - c.z;
-    r = Math.max(r, Math.sqrt(dx * dx + dy * dy + dz * dz) + yaricap[k]);
-  }
-  p.geometry.boundingSphere = new THREE.Sphere(c, r);
-  p.frustumCulled = true;
-  p.castShadow = o.castShadow;
-  p.receiveShadow = o.receiveShadow;
-  p.userData = { ...o.userData, menzil: o.userData.menzil ?? VARSAYILAN_MENZIL };
-  // Chunks never move: their own transform stays the identity.
-  p.matrixAutoUpdate = false;
-  KUTULAR.set(p, kutu);
-  KURELER.set(p, { merkez, yaricap, secim: new Uint32Array(n), sayi: -1, ...cizimKopyasi(p) });
-  return p;
+  return parcalar.map((p, c) => {
+    const n = sayilar[c];
+    const m = merkez[c];
+    const yc = yaricap[c];
+    const orta = new THREE.Vector3(toplam[3 * c] / n, toplam[3 * c + 1] / n, toplam[3 * c + 2] / n);
+    let r = 0;
+    for (let k = 0; k < n; k++) {
+      const dx = m[3 * k] - orta.x;
+      const dy = m[3 * k + 1] - orta.y;
+      const dz = m[3 * k + 2] - orta.z;
+      r = Math.max(r, Math.sqrt(dx * dx + dy * dy + dz * dz) + yc[k]);
+    }
+    if (pr) p.instanceColor = new THREE.BufferAttribute(pr[c], 3);
+    p.geometry.boundingSphere = new THREE.Sphere(orta, r);
+    p.frustumCulled = true;
+    p.castShadow = o.castShadow;
+    p.receiveShadow = o.receiveShadow;
+    p.userData = { ...o.userData, menzil: o.userData.menzil ?? VARSAYILAN_MENZIL };
+    // Chunks never move: their own transform stays the identity.
+    p.matrixAutoUpdate = false;
+    const b = 6 * c;
+    KUTULAR.set(p, new THREE.Box3(new THREE.Vector3(kutu[b], kutu[b + 1], kutu[b + 2]), new THREE.Vector3(kutu[b + 3], kutu[b + 4], kutu[b + 5])));
+    KURELER.set(p, { merkez: m, yaricap: yc, secim: new Uint32Array(n), sayi: -1, ...cizimKopyasi(p) });
+    return p;
+  });
 }
 
 /**
@@ -167,8 +196,7 @@ export function parcala(hedef = sahne) {
   const t0 = performance.now();
   for (const o of hedef.children.slice()) {
     if (!parcalanirMi(o)) continue;
-    for (const uyeler of parcaGruplari(o)) {
-      const p = parcaYap(o, uyeler);
+    for (const p of partiyiKes(o)) {
       hedef.add(p);
       PARCALAR.push(p);
     }
