@@ -375,12 +375,27 @@ async function oyun(tarayici) {
     await sayfa.evaluate(() => document.getElementById('basla').click());
     await sayfa.waitForFunction(() => window.__zirpa.basladi);
     const dk = (m) => m * 60;
+    // The heap after each tenth of the play as well, to tell a warm-up from a steady climb.
+    const egri = [];
+    const yiginAdimi = async () => {
+      await cdp.send('HeapProfiler.collectGarbage');
+      egri.push((await cdp.send('Runtime.getHeapUsage')).usedSize);
+    };
     await oyna(dk(DAKIKA / 10));
     const bir = await durum();
-    await oyna(dk(DAKIKA / 2 - DAKIKA / 10));
+    egri.push(bir.yigin);
+    for (let i = 2; i <= 5; i++) {
+      await oyna(dk(DAKIKA / 10));
+      if (i < 5) await yiginAdimi();
+    }
     const yari = await durum();
-    await oyna(dk(DAKIKA / 2));
+    egri.push(yari.yigin);
+    for (let i = 6; i <= 10; i++) {
+      await oyna(dk(DAKIKA / 10));
+      if (i < 10) await yiginAdimi();
+    }
     const son = await durum();
+    egri.push(son.yigin);
     const sayac = await sayfa.evaluate(() => window.__bench.oyun.sayac);
     const fmt = (m) => `${m} min`;
     satir(
@@ -400,6 +415,7 @@ async function oyun(tarayici) {
     const mb = (b) => (b / 1048576).toFixed(1);
     const fark = (a, b) => `${b >= a ? '+' : ''}${(((b - a) / a) * 100).toFixed(1)} %`;
     satir(`JS heap after ${fmt(DAKIKA / 10)} / ${fmt(DAKIKA)}`, `${mb(bir.yigin)} / ${mb(son.yigin)} MiB (${fark(bir.yigin, son.yigin)})`);
+    satir(`  JS heap after each ${fmt(DAKIKA / 10)}`, `${egri.map(mb).join(', ')} MiB`);
     satir(`geometries after ${fmt(DAKIKA / 10)} / ${fmt(DAKIKA)}`, `${bir.geometri} / ${son.geometri} (${fark(bir.geometri, son.geometri)})`);
     if (SEC.ayrinti) {
       const turler = new Set([...Object.keys(bir.geoTur), ...Object.keys(son.geoTur)]);
