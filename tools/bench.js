@@ -384,16 +384,15 @@ async function oyun(tarayici) {
     await oyna(dk(DAKIKA / 10));
     const bir = await durum();
     egri.push(bir.yigin);
-    for (let i = 2; i <= 5; i++) {
+    let yari = null;
+    for (let i = 2; i < 10; i++) {
       await oyna(dk(DAKIKA / 10));
-      if (i < 5) await yiginAdimi();
+      if (i === 5) {
+        yari = await durum();
+        egri.push(yari.yigin);
+      } else await yiginAdimi();
     }
-    const yari = await durum();
-    egri.push(yari.yigin);
-    for (let i = 6; i <= 10; i++) {
-      await oyna(dk(DAKIKA / 10));
-      if (i < 10) await yiginAdimi();
-    }
+    await oyna(dk(DAKIKA / 10));
     const son = await durum();
     egri.push(son.yigin);
     const sayac = await sayfa.evaluate(() => window.__bench.oyun.sayac);

@@ -109,8 +109,8 @@ function partiyiKes(o) {
     const c = hangi[i];
     const k = yer[c]++;
     const a = 16 * i;
-    const hedef = pd[c];
-    for (let j = 0; j < 16; j++) hedef[16 * k + j] = d[a + j];
+    const matris = pd[c];
+    for (let j = 0; j < 16; j++) matris[16 * k + j] = d[a + j];
     if (renk) for (let j = 0; j < 3; j++) pr[c][3 * k + j] = renk[3 * i + j];
     const mx = d[a] * gx + d[a + 4] * gy + d[a + 8] * gz + d[a + 12];
     const my = d[a + 1] * gx + d[a + 5] * gy + d[a + 9] * gz + d[a + 13];
