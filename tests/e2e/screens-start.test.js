@@ -80,12 +80,15 @@ test('start screen: texts, the four costumes in order, picking one, then the sta
   assert.equal(await z(sayfa, () => window.__zirpa.KST.hiz), 1);
 
   for (const id of ['ust', 'sag', 'nisan']) assert.equal(await gorunur(sayfa, '#' + id), false, id);
+  assert.equal(await sayfa.textContent('#cevrim'), 'çevrimdışı');
   await basla(sayfa);
   assert.equal(await sayfa.$('#giris'), null, 'the start screen is gone for good');
   for (const id of ['ust', 'sag', 'nisan']) assert.equal(await gorunur(sayfa, '#' + id), true, id);
   assert.equal(await sayfa.textContent('#puan'), '0');
   assert.equal(await sayfa.textContent('#hiz'), '0 KM/S');
-  assert.equal(await sayfa.textContent('#cevrim'), 'çevrimdışı');
+  // The first online step of play writes the full status; no server is set here.
+  await sayfa.waitForFunction(() => document.getElementById('cevrim').textContent === 'çevrimdışı (tek kişilik)');
+  assert.equal(await z(sayfa, () => document.getElementById('cevrim').classList.contains('acik')), false);
   assert.equal(await z(sayfa, () => document.body.classList.contains('oyunda')), true);
   assert.equal(await z(sayfa, () => window.__zirpa.KST.ad), 'Kızıl Zırh', 'the pick holds into the game');
   assert.equal(await gorunur(sayfa, '#dokun'), false, 'no touch controls on a desktop');
