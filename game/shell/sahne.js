@@ -1,6 +1,7 @@
 import * as THREE from 'three';
 import { $, DOKUN } from './yardimci.js';
 import { gokKureYap } from './gok.js';
+import { golgeSuzgeciKur } from './golgeSuzgeci.js';
 
 // The one renderer, scene, camera, lights and sky of the page.
 export const GOK = 0xf4a46a;
@@ -68,6 +69,7 @@ export function sahneKur() {
   cizer.setPixelRatio(pikselOran);
   cizer.shadowMap.enabled = true;
   cizer.shadowMap.type = THREE.PCFShadowMap;
+  golgeSuzgeciKur();
 
   sahne = new THREE.Scene();
   sahne.background = new THREE.Color(GOK);
