@@ -72,19 +72,25 @@ export function tekKemikli(vertexShader) {
 let FIGUR_MALZ = null;
 let FIGUR_DERINLIK = null;
 
+/** Roughness, metalness and glow read from the vertices instead of the material (any figure shader). */
+export function figurRenkleri(s) {
+  const bildir = '#include <common>\nvarying vec2 vPuruz;\nvarying vec3 vIsima;';
+  s.vertexShader = s.vertexShader
+    .replace('#include <common>', bildir + '\nattribute vec2 puruz;\nattribute vec3 isima;')
+    .replace('#include <begin_vertex>', '#include <begin_vertex>\nvPuruz = puruz;\nvIsima = isima;');
+  s.fragmentShader = s.fragmentShader
+    .replace('#include <common>', bildir)
+    .replace('vec3 totalEmissiveRadiance = emissive;', 'vec3 totalEmissiveRadiance = vIsima;')
+    .replace('#include <roughnessmap_fragment>', 'float roughnessFactor = vPuruz.x;')
+    .replace('#include <metalnessmap_fragment>', 'float metalnessFactor = vPuruz.y;');
+}
+
 export function figurMalz() {
   if (FIGUR_MALZ) return FIGUR_MALZ;
   FIGUR_MALZ = new THREE.MeshStandardMaterial({ vertexColors: true, skinning: true });
   FIGUR_MALZ.onBeforeCompile = (s) => {
-    const bildir = '#include <common>\nvarying vec2 vPuruz;\nvarying vec3 vIsima;';
-    s.vertexShader = tekKemikli(s.vertexShader)
-      .replace('#include <common>', bildir + '\nattribute vec2 puruz;\nattribute vec3 isima;')
-      .replace('#include <begin_vertex>', '#include <begin_vertex>\nvPuruz = puruz;\nvIsima = isima;');
-    s.fragmentShader = s.fragmentShader
-      .replace('#include <common>', bildir)
-      .replace('vec3 totalEmissiveRadiance = emissive;', 'vec3 totalEmissiveRadiance = vIsima;')
-      .replace('#include <roughnessmap_fragment>', 'float roughnessFactor = vPuruz.x;')
-      .replace('#include <metalnessmap_fragment>', 'float metalnessFactor = vPuruz.y;');
+    s.vertexShader = tekKemikli(s.vertexShader);
+    figurRenkleri(s);
   };
   return FIGUR_MALZ;
 }

@@ -1,5 +1,6 @@
 import { Vector3 } from 'three';
 import { iskelet } from '../characters/iskelet.js';
+import { kalabaligaKat } from '../characters/kalabalik.js';
 import { rnd } from '../shell/sayi.js';
 import { DUSMAN } from './dusmanListe.js';
 
@@ -75,10 +76,11 @@ export function haydutSecenek(tip) {
   return o;
 }
 
-/** Builds a gang member's figure (already in the scene) and returns its root. */
+/** Builds a gang member's figure (already in the scene, drawn with the crowd) and returns its root. */
 export function haydutYap(tip) {
   const model = iskelet(haydutSecenek(tip));
   if (tip === 'agir') model.scale.setScalar(AGIR_OLCEK);
+  kalabaligaKat(model);
   return model;
 }
 

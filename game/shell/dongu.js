@@ -5,6 +5,7 @@ import { hud } from './hud.js';
 import { adAyarla } from '../online/oyuncu-adi.js';
 import { girdiTemizle } from '../control/girdi.js';
 import { K, kahramanYenile } from '../characters/kahraman.js';
+import { kalabalikGuncelle } from '../characters/kalabalik.js';
 import { hareket } from '../control/hareket.js';
 import { ipBirak } from '../control/ip.js';
 import { modelGuncelle } from '../control/model.js';
@@ -86,6 +87,8 @@ export function dongu(s) {
   // On the frame after the first, the rest of the scene goes up to the graphics context at once.
   if (kareNo++ === 1) sahneyiYukle();
   try {
+    // The gang's bones go up together, after every update has posed them.
+    kalabalikGuncelle();
     cizer.render(sahne, kamera);
   } catch (e) {
     if (!cizer.getContext().isContextLost()) throw e;

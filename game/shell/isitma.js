@@ -1,6 +1,7 @@
 import * as THREE from 'three';
 import { cizer, sahne, kamera } from './sahne.js';
 import { deriMesh } from '../characters/iskelet.js';
+import { kalabalikOrnegi } from '../characters/kalabalik.js';
 import { ayiklama, ayiklamaAyarla, sehirParcalari } from '../city/parcalar.js';
 
 // Every shader program the game needs is compiled before the first frame, so play never stops to
@@ -79,6 +80,9 @@ function ornekSahne() {
   deri.add(kemik);
   deri.bind(new THREE.Skeleton([kemik]));
   nesneler.push(deri);
+  // The gang's crowd mesh: the figures' shading with the crowd's bones, and its shadow.
+  const kalabalikGeo = new THREE.BoxGeometry(0.5, 0.5, 0.5);
+  nesneler.push(kalabalikOrnegi(kalabalikGeo));
 
   nesneler.forEach((o, i) => {
     o.position.set((i - nesneler.length / 2) * 0.7, 0, -6);
@@ -92,6 +96,7 @@ function ornekSahne() {
     kutu.dispose();
     cizgiGeo.dispose();
     deriGeo.dispose();
+    kalabalikGeo.dispose();
     deri.skeleton.dispose();
     doku.dispose();
     s.traverse((o) => {

@@ -6,6 +6,7 @@ import * as ekran from './sahne.js';
 import * as puan from './puan.js';
 import * as kostumler from '../characters/kostumler.js';
 import { iskelet, figurSil } from '../characters/iskelet.js';
+import { kalabalikTutamaci } from '../characters/kalabalik.js';
 import { poz, kosuPozu, durusPozu } from '../characters/poz.js';
 import { bildir } from './bildirim.js';
 import { akisEkle } from './akis.js';
@@ -49,6 +50,8 @@ export function tutamacKur() {
     kam: { get: () => ekran.kamera },
     cizer: { get: () => ekran.cizer },
     gokKure: { get: () => ekran.gokKure },
+    // The gang's crowd mesh and its member count, for the figure tests and the benchmark.
+    kalabalik: { value: kalabalikTutamaci() },
     BINALAR: { value: BINALAR, enumerable: true },
     ICTURLER: { value: ICTURLER, enumerable: true },
     // Beyond the handle's core members: the street life, the chunks and the city's dressing, for the

@@ -200,6 +200,70 @@ test('every skinned figure looks as its part-by-part reference, running and swin
   assert.deepEqual(sayfa.hatalar, []);
 });
 
+test('the gang drawn together looks as each member does alone, in one call per pass; a member who leaves vanishes', async () => {
+  const r = await sayfa.evaluate((kamera) => {
+    const z = window.__zirpa;
+    const F = z.figur;
+    const K = z.kalabalik;
+    const { s, ciz, fark, zemin } = window.__sahne;
+    const zem = zemin.clone();
+    const bos = ciz([zem], kamera);
+    // One member of each look, side by side, running at different phases.
+    const uyeler = ['agir', 'nisanci', 'normal'].map((tip, i) => {
+      const kok = z.haydutYap(tip);
+      kok.position.set((i - 1) * 1.1, 0, -0.4 * i);
+      kok.rotation.y = 0.5 * i - 0.3;
+      F.poz(kok, F.kosuPozu(0.7 + i, 1, 0.25), 1);
+      s.add(kok);
+      return kok;
+    });
+    const deriler = uyeler.map((k) => k.getObjectByName('deri'));
+    const birlikte = () => {
+      K.guncelle();
+      s.add(K.mesh);
+      return ciz([zem], kamera);
+    };
+    const ayri = () => {
+      K.mesh.visible = false;
+      for (const [i, d] of deriler.entries()) d.visible = !!uyeler[i].parent;
+      const sonuc = ciz([zem], kamera);
+      for (const d of deriler) d.visible = false;
+      return sonuc;
+    };
+    const sonuc = { kendiCizmez: deriler.map((d) => d.visible) };
+    const a = birlikte();
+    const b = ayri();
+    sonuc.hepsi = { figur: fark(bos.px, b.px, 8).farkli, ...fark(a.px, b.px), birlikte: a.sayi, ayri: b.sayi, bos: bos.sayi };
+    // The middle one leaves the scene: the crowd keeps its place in the mesh but draws nothing there.
+    s.remove(uyeler[1]);
+    F.figurSil(uyeler[1]);
+    const c = birlikte();
+    const d = ayri();
+    sonuc.ikisi = { figur: fark(bos.px, d.px, 8).farkli, ...fark(c.px, d.px), onceki: fark(a.px, c.px, 8).farkli };
+    for (const k of uyeler) {
+      s.remove(k);
+      F.figurSil(k);
+    }
+    K.guncelle();
+    sonuc.sonra = { mesh: K.mesh, uye: K.uyeSayisi };
+    return sonuc;
+  }, KAMERALAR[0]);
+  assert.deepEqual(r.kendiCizmez, [false, false, false], "a gang member's own skin is not drawn");
+  const { hepsi, ikisi } = r;
+  assert.ok(hepsi.figur > 20000, `only ${hepsi.figur} pixels of gang`);
+  // The crowd's vertices take the member's bone matrix straight into the world; its own skin goes
+  // through its root's matrix and back, so an edge pixel may fall the other way.
+  assert.ok(hepsi.farkli <= 12, `together: ${hepsi.farkli} of ${hepsi.figur} pixels differ (max ${hepsi.enBuyuk})`);
+  assert.deepEqual(
+    [hepsi.birlikte.ana - hepsi.bos.ana, hepsi.birlikte.golge - hepsi.bos.golge, hepsi.ayri.ana - hepsi.bos.ana, hepsi.ayri.golge - hepsi.bos.golge],
+    [1, 1, 3, 3],
+  );
+  assert.ok(ikisi.onceki > 3000, 'the member who left is gone from the picture');
+  assert.ok(ikisi.farkli <= 12, `after one left: ${ikisi.farkli} of ${ikisi.figur} pixels differ (max ${ikisi.enBuyuk})`);
+  assert.deepEqual(r.sonra, { mesh: null, uye: 0 }, 'with the last member gone the crowd lets its mesh go');
+  assert.deepEqual(sayfa.hatalar, []);
+});
+
 test('a skinned figure posed again is drawn in its new pose, its bone texture refilled in place', async () => {
   const r = await sayfa.evaluate((kamera) => {
     const { figur, ciz, fark, zemin } = window.__sahne;
