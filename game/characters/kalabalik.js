@@ -2,7 +2,8 @@ import * as THREE from 'three';
 import { sahne } from '../shell/sahne.js';
 import { figurRenkleri } from './iskelet.js';
 
-// The gang drawn together: every gang member's skin is copied into one mesh that draws them all
+// The figures drawn together: every gang member's (and robber's, the hostage's and each other
+// player's) skin is copied into one mesh that draws them all
 // in one call per pass, instead of one call per member and pass. Each member keeps its own rig:
 // its joints are posed and moved as before, and every frame their matrices are written into one
 // bone texture, a row of 16 bones per member. Each vertex of the crowd mesh carries the number of
@@ -212,10 +213,11 @@ export function kalabalikGuncelle() {
   doku.needsUpdate = true;
 }
 
-/** For the tests and the benchmark: the crowd's mesh, its members and its frame step. */
+/** For the tests and the benchmark: the crowd's mesh, its members, joining it and its frame step. */
 export function kalabalikTutamaci() {
   return {
     guncelle: kalabalikGuncelle,
+    kat: kalabaligaKat,
     get mesh() {
       return mesh;
     },

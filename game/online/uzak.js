@@ -5,6 +5,7 @@ import { K, kahramanYap } from '../characters/kahraman.js';
 import { kostum } from '../characters/kostumler.js';
 import { poz } from '../characters/poz.js';
 import { elNoktasi, figurSil } from '../characters/iskelet.js';
+import { kalabaligaKat } from '../characters/kalabalik.js';
 import { NET } from './netDurum.js';
 import { uzakKayitYap, uzakHareket, uzakPozu } from './kurallar.js';
 import { balonSil } from './balon.js';
@@ -46,6 +47,8 @@ function ipCizgisiYap() {
 export function uzakEkle(o) {
   const r = uzakKayitYap(o);
   r.model = kahramanYap(kostum(r.k).o);
+  // Drawn with the gang's crowd: no draw calls or bone texture of its own.
+  kalabaligaKat(r.model);
   if (!r.model.parent) sahne.add(r.model);
   r.model.position.copy(r.p);
   r.etiket = isimEtiketi(r.ad);

@@ -200,7 +200,7 @@ test('every skinned figure looks as its part-by-part reference, running and swin
   assert.deepEqual(sayfa.hatalar, []);
 });
 
-test('the gang drawn together looks as each member does alone, in one call per pass; a member who leaves vanishes', async () => {
+test('the crowd (gang members and another player) looks as each member does alone, in one call per pass; a member who leaves vanishes', async () => {
   const r = await sayfa.evaluate((kamera) => {
     const z = window.__zirpa;
     const F = z.figur;
@@ -217,6 +217,14 @@ test('the gang drawn together looks as each member does alone, in one call per p
       s.add(kok);
       return kok;
     });
+    // Another player's figure: the hero's rig in a costume, joined to the crowd as the online client does.
+    const oyuncu = F.iskelet(F.KOSTUMLER[1].o);
+    oyuncu.position.set(-0.5, 0, -1.7);
+    oyuncu.rotation.y = -0.6;
+    F.poz(oyuncu, F.kosuPozu(2.2, 1, 0.25), 1);
+    s.add(oyuncu);
+    K.kat(oyuncu);
+    uyeler.push(oyuncu);
     const deriler = uyeler.map((k) => k.getObjectByName('deri'));
     const birlikte = () => {
       K.guncelle();
@@ -248,7 +256,7 @@ test('the gang drawn together looks as each member does alone, in one call per p
     sonuc.sonra = { mesh: K.mesh, uye: K.uyeSayisi };
     return sonuc;
   }, KAMERALAR[0]);
-  assert.deepEqual(r.kendiCizmez, [false, false, false], "a gang member's own skin is not drawn");
+  assert.deepEqual(r.kendiCizmez, [false, false, false, false], "a member's own skin is not drawn");
   const { hepsi, ikisi } = r;
   assert.ok(hepsi.figur > 20000, `only ${hepsi.figur} pixels of gang`);
   // The crowd's vertices take the member's bone matrix straight into the world; its own skin goes
@@ -256,7 +264,7 @@ test('the gang drawn together looks as each member does alone, in one call per p
   assert.ok(hepsi.farkli <= 12, `together: ${hepsi.farkli} of ${hepsi.figur} pixels differ (max ${hepsi.enBuyuk})`);
   assert.deepEqual(
     [hepsi.birlikte.ana - hepsi.bos.ana, hepsi.birlikte.golge - hepsi.bos.golge, hepsi.ayri.ana - hepsi.bos.ana, hepsi.ayri.golge - hepsi.bos.golge],
-    [1, 1, 3, 3],
+    [1, 1, 4, 4],
   );
   assert.ok(ikisi.onceki > 3000, 'the member who left is gone from the picture');
   assert.ok(ikisi.farkli <= 12, `after one left: ${ikisi.farkli} of ${ikisi.figur} pixels differ (max ${ikisi.enBuyuk})`);
