@@ -68,9 +68,12 @@ export function benchSayfasi() {
 
   // ---------------------------------------------------------------- start-up phases
   const gc = HTMLCanvasElement.prototype.getContext;
+  let ilkBaglam = null;
   HTMLCanvasElement.prototype.getContext = function (tur) {
     if (!B.asama.baglam && /webgl/.test(tur)) B.asama.baglam = simdi();
-    return gc.apply(this, arguments);
+    const b = gc.apply(this, arguments);
+    if (!ilkBaglam && /webgl/.test(tur)) ilkBaglam = b;
+    return b;
   };
   let rastgele = Math.random;
   const asilRastgele = rastgele;
@@ -96,6 +99,12 @@ export function benchSayfasi() {
       cb(t);
       if (!B.ilkKare) {
         B.ilkKare = simdi();
+        // The frame's JavaScript is done; the graphics process may still be drawing it. One pixel
+        // read back waits until it is drawn: the frame the player actually sees.
+        if (ilkBaglam && !ilkBaglam.isContextLost()) {
+          ilkBaglam.readPixels(0, 0, 1, 1, ilkBaglam.RGBA, ilkBaglam.UNSIGNED_BYTE, new Uint8Array(4));
+        }
+        B.asama.cizildi = simdi();
         B.asama.kareBasladi = b;
         B.asama.ilkKareProgram = B.program - B.asama.programOnce;
         B.asama.ilkKareBekle = B.baglantiBekle - bekle;

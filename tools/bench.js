@@ -108,7 +108,7 @@ async function acilis(tarayici) {
     const o = await acilisBir(tarayici, SAYFA);
     const e = SEC.onceki ? await acilisBir(tarayici, SEC.onceki) : null;
     if (i === 0) continue;
-    ciplak.push(c.ilk);
+    ciplak.push(c);
     oyun.push(o);
     if (e) onceki.push(e);
     yukler.push(loadavg()[0]);
@@ -116,16 +116,21 @@ async function acilis(tarayici) {
   if (SEC.onceki) {
     const e = ortanca(onceki.map((x) => x.ilk));
     satir(`first frame, ${SEC.onceki} (median)`, `${ms(e)}   [${onceki.map((x) => x.ilk.toFixed(0)).join(', ')}]`);
-    satir('  its ratio to the bare page', (e / ortanca(ciplak)).toFixed(2));
+    satir('  its ratio to the bare page', (e / ortanca(ciplak.map((x) => x.ilk))).toFixed(2));
+    satir('  its first frame drawn, ratio', (ortanca(onceki.map((x) => x.cizildi)) / ortanca(ciplak.map((x) => x.cizildi))).toFixed(2));
     satir('  its programs linked before / in the first frame', `${ortanca(onceki.map((x) => x.programOnce))} / ${ortanca(onceki.map((x) => x.ilkKareProgram))}; link waits in the first frame ${ortanca(onceki.map((x) => x.ilkKareBekle)).toFixed(0)} ms`);
   }
-  const c = ortanca(ciplak);
+  const c = ortanca(ciplak.map((x) => x.ilk));
   const o = ortanca(oyun.map((x) => x.ilk));
   const yk = `load ${Math.min(...yukler).toFixed(1)}–${Math.max(...yukler).toFixed(1)}`;
   satir('page size', `${statSync(SAYFA).size.toLocaleString('en')} bytes`);
-  satir(`first frame, bare page (median of ${TUR})`, `${ms(c)}   [${ciplak.map((x) => x.toFixed(0)).join(', ')}]`);
+  satir(`first frame, bare page (median of ${TUR})`, `${ms(c)}   [${ciplak.map((x) => x.ilk.toFixed(0)).join(', ')}]`);
   satir(`first frame, game (median of ${TUR})`, `${ms(o)}   [${oyun.map((x) => x.ilk.toFixed(0)).join(', ')}]`);
   satir('first frame ratio, game / bare', `${(o / c).toFixed(2)}   (${yk})`);
+  // The same frames once drawn: a pixel read back right after each page's first frame.
+  const cc = ortanca(ciplak.map((x) => x.cizildi));
+  const oc = ortanca(oyun.map((x) => x.cizildi));
+  satir('  first frame drawn (read back), bare / game', `${ms(cc)} / ${ms(oc)}   ratio ${(oc / cc).toFixed(2)}`);
   // Where the game's time went, phase by phase (medians over the loads); beside it the earlier page's.
   const evre = (f) => ms(ortanca(oyun.map(f))) + (SEC.onceki ? `   (${SEC.onceki}: ${ms(ortanca(onceki.map(f)))})` : '');
   satir('  page and script parsed (first WebGL context)', evre((x) => x.baglam));
@@ -365,6 +370,28 @@ async function oyun(tarayici) {
       ...(await sayfa.evaluate(() => ({ ...window.__bench.durum(), geoTur: window.__bench.geometriler() }))),
     };
   };
+  // The heap split by kind from a snapshot: compiled code grows as more of the game's code runs and
+  // is optimised, which is warm-up rather than data kept.
+  const yiginTurleri = async () => {
+    const parca = [];
+    const al = (e) => parca.push(e.chunk);
+    cdp.on('HeapProfiler.addHeapSnapshotChunk', al);
+    await cdp.send('HeapProfiler.takeHeapSnapshot', { reportProgress: false });
+    cdp.off('HeapProfiler.addHeapSnapshotChunk', al);
+    const j = JSON.parse(parca.join(''));
+    const m = j.snapshot.meta;
+    const f = m.node_fields.length;
+    const ti = m.node_fields.indexOf('type');
+    const si = m.node_fields.indexOf('self_size');
+    const r = { kod: 0, veri: 0 };
+    for (let i = 0; i < j.nodes.length; i += f) {
+      const tur = m.node_types[0][j.nodes[i + ti]];
+      // Native objects (array buffers' contents, the page's own objects) are not the script's heap.
+      if (tur === 'code') r.kod += j.nodes[i + si];
+      else if (tur !== 'native' && tur !== 'synthetic') r.veri += j.nodes[i + si];
+    }
+    return r;
+  };
   const oyna = async (saniye) => {
     // In pieces of 20 s of game time, so one evaluation never runs for long.
     for (let k = 0; k < saniye; k += 20) await sayfa.evaluate((s) => window.__bench.oyna(s), Math.min(20, saniye - k));
@@ -383,6 +410,7 @@ async function oyun(tarayici) {
     };
     await oyna(dk(DAKIKA / 10));
     const bir = await durum();
+    const birTur = await yiginTurleri();
     egri.push(bir.yigin);
     let yari = null;
     for (let i = 2; i < 10; i++) {
@@ -395,6 +423,7 @@ async function oyun(tarayici) {
     await oyna(dk(DAKIKA / 10));
     const son = await durum();
     egri.push(son.yigin);
+    const sonTur = await yiginTurleri();
     const sayac = await sayfa.evaluate(() => window.__bench.oyun.sayac);
     const fmt = (m) => `${m} min`;
     satir(
@@ -415,6 +444,10 @@ async function oyun(tarayici) {
     const fark = (a, b) => `${b >= a ? '+' : ''}${(((b - a) / a) * 100).toFixed(1)} %`;
     satir(`JS heap after ${fmt(DAKIKA / 10)} / ${fmt(DAKIKA)}`, `${mb(bir.yigin)} / ${mb(son.yigin)} MiB (${fark(bir.yigin, son.yigin)})`);
     satir(`  JS heap after each ${fmt(DAKIKA / 10)}`, `${egri.map(mb).join(', ')} MiB`);
+    satir(
+      '  of it, from heap snapshots: compiled code',
+      `${mb(birTur.kod)} / ${mb(sonTur.kod)} MiB (${fark(birTur.kod, sonTur.kod)}); the rest ${mb(birTur.veri)} / ${mb(sonTur.veri)} MiB (${fark(birTur.veri, sonTur.veri)})`,
+    );
     satir(`geometries after ${fmt(DAKIKA / 10)} / ${fmt(DAKIKA)}`, `${bir.geometri} / ${son.geometri} (${fark(bir.geometri, son.geometri)})`);
     if (SEC.ayrinti) {
       const turler = new Set([...Object.keys(bir.geoTur), ...Object.keys(son.geoTur)]);
