@@ -10,6 +10,7 @@ import { hedefIsin } from '../shell/isin.js';
 import { BINALAR } from '../city/yerlesim.js';
 import { yakinBinalar } from '../city/sorgular.js';
 import { K } from '../characters/kahraman.js';
+import { figurSil } from '../characters/iskelet.js';
 import { ses } from '../audio/ses.js';
 import { simdi } from '../control/saat.js';
 import { DUSMAN, aktif, catiyaHaydut, grupKaldir } from '../combat/dusman.js';
@@ -135,11 +136,8 @@ export function gorevTemizle() {
   arabaTemizle();
   const r = gorevVeri.rehine;
   if (r) {
-    if (r.parent) r.parent.remove(r);
-    // Materials are shared through the rig's cache; only the figure's own geometry goes.
-    r.traverse((o) => {
-      if (o.isMesh) o.geometry.dispose();
-    });
+    // Materials are shared through the rig's cache; only the figure's own geometry and bones go.
+    figurSil(r);
     gorevVeri.rehine = null;
   }
   grupKaldir('gorev');

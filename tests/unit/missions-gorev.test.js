@@ -493,8 +493,15 @@ describe('fainting and clean-up', () => {
     gorevBasla(7);
     const r = D.gorevVeri.rehine;
     new Scene().add(r);
+    // The hostage's own skin and bones are let go with him (a bone texture once drawn stays otherwise).
+    const deri = r.getObjectByName('deri');
+    const atilan = [];
+    deri.geometry.addEventListener('dispose', () => atilan.push('geometri'));
+    const skeletonDispose = deri.skeleton.dispose.bind(deri.skeleton);
+    deri.skeleton.dispose = () => (atilan.push('kemikler'), skeletonDispose());
     gorevBasla(1);
     assert.equal(r.parent, null);
+    assert.deepEqual(atilan.sort(), ['geometri', 'kemikler']);
     assert.equal(kalanGorev(), 0);
     gorevBasla(5);
     assert.equal(HALKALAR.length, 0);
