@@ -75,6 +75,9 @@ function ornekSahne() {
   const n = deriGeo.attributes.position.count;
   deriGeo.setAttribute('skinIndex', new THREE.Uint16BufferAttribute(new Uint16Array(n * 4), 4));
   deriGeo.setAttribute('skinWeight', new THREE.Float32BufferAttribute(new Float32Array(n * 4).fill(0.25), 4));
+  // Three-part colours like a real skin's: a program is told apart by whether the colours carry an
+  // alpha, and a stand-in without any would compile a twin the figures never use.
+  deriGeo.setAttribute('color', new THREE.Float32BufferAttribute(new Float32Array(n * 3), 3));
   const kemik = new THREE.Bone();
   const deri = deriMesh(deriGeo);
   deri.add(kemik);

@@ -166,6 +166,25 @@ test("the sun's shadow edge reads nine texels and gives exactly the 17-tap filte
   await sayfa.context().close();
 });
 
+test('the programs compiled before the first frame are all different: no stand-in compiles a twin', async () => {
+  const sayfa = await sayfaAc(tarayici, { elleKare: true });
+  const t0 = await sayfa.evaluate(() => performance.now());
+  await kareler(sayfa, t0, 2, 16);
+  const r = await sayfa.evaluate(() => {
+    const z = window.__zirpa;
+    const gl = z.cizer.getContext();
+    const kaynaklar = new Map();
+    for (const p of z.cizer.info.programs) {
+      const kaynak = gl.getAttachedShaders(p.program).map((s) => gl.getShaderSource(s)).join('\n');
+      kaynaklar.set(kaynak, [...(kaynaklar.get(kaynak) || []), `${p.id} ${p.name}`]);
+    }
+    return { sayi: z.cizer.info.programs.length, ikizler: [...kaynaklar.values()].filter((l) => l.length > 1) };
+  });
+  assert.ok(r.sayi > 15, `${r.sayi} programs`);
+  assert.deepEqual(r.ikizler, [], 'programs with the very same shaders');
+  await sayfa.context().close();
+});
+
 test('a frame that comes a second late counts as 33 ms', async () => {
   const sayfa = await sayfaAc(tarayici, { elleKare: true });
   await cizimsiz(sayfa);
