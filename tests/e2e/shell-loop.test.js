@@ -1,5 +1,5 @@
 // The page shell in Chromium: sky, frame step clamp, quality ladder, pause and the lost context.
-import { test, before, after } from 'node:test';
+import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { tarayiciAc, sayfaAc, kareler, webglVar, gorunurluk } from './tarayici.js';
 
@@ -69,120 +69,129 @@ test('the sky is deep blue overhead, orange at the horizon band and pale gold be
   await sayfa.context().close();
 });
 
-test("the sun's shadow edge reads nine texels and gives exactly the 17-tap filter's values", async () => {
-  const sayfa = await sayfaAc(tarayici, { elleKare: true });
-  const t0 = await sayfa.evaluate(() => performance.now());
-  await kareler(sayfa, t0, 2, 16);
-  const r = await sayfa.evaluate(() => {
-    const z = window.__zirpa;
-    const gl = z.cizer.getContext();
-    // Every program that shades with the sun's shadow uses the nine-texel form.
-    const golgeli = [];
-    for (const p of z.cizer.info.programs) {
-      const kaynak = gl.getAttachedShaders(p.program).map((s) => gl.getShaderSource(s)).join('\n');
-      if (/getShadow\(\s*directionalShadowMap/.test(kaynak)) golgeli.push(/#version 300 es/.test(kaynak) && /dokuzTekselGolge\(/.test(kaynak));
-    }
-    // Two shadow maps, each read through both filters by a full-screen triangle of our own: the
-    // game's, and one of noise (every texel a random depth, so edges everywhere). Centres go
-    // across the whole map, its edges included; depths lie near each centre texel's own.
-    const Mesh = z.gokKure.constructor;
-    const ShaderMaterial = z.gokKure.material.constructor;
-    const Attr = z.gokKure.geometry.attributes.position.constructor;
-    const BufferGeometry = Object.getPrototypeOf(z.gokKure.geometry.constructor.prototype).constructor;
-    const ucgen = new BufferGeometry();
-    ucgen.setAttribute('position', new Attr([-1, -1, 0, 3, -1, 0, -1, 3, 0], 3));
-    const w = gl.drawingBufferWidth;
-    const h = gl.drawingBufferHeight;
-    const HASH = 'float hash( vec2 p, float k ) { return fract( sin( dot( p, vec2( 12.9898, 78.233 ) ) + k ) * 43758.5453 ); }';
-    const ciz = (fragmentShader, uniforms, hedef) => {
-      const m = new ShaderMaterial({ uniforms, vertexShader: 'void main() { gl_Position = vec4( position.xy, 0.0, 1.0 ); }', fragmentShader });
-      const mesh = new Mesh(ucgen, m);
-      mesh.frustumCulled = false;
-      const s = new z.sahne.constructor();
-      s.add(mesh);
-      z.cizer.setRenderTarget(hedef);
-      z.cizer.render(s, z.kam);
-      m.dispose();
-    };
-    const gunes = z.sahne.children.find((o) => o.isDirectionalLight);
-    const RT = gunes.shadow.map.constructor;
-    const gurultu = new RT(1024, 1024, { minFilter: 1003, magFilter: 1003, format: 1023 });
-    ciz(`${HASH}\nvoid main() { vec2 p = gl_FragCoord.xy; gl_FragColor = vec4( hash( p, 0.0 ), hash( p, 1.0 ), hash( p, 2.0 ), hash( p, 3.0 ) ); }`, {}, gurultu);
-    z.cizer.setRenderTarget(null);
-    const oku = (harita, eski, oynama) => {
-      ciz(
-        `
-          #define USE_SHADOWMAP
-          #define SHADOWMAP_TYPE_PCF
-          ${eski ? '#define GOLGE_17_DOKUNUS' : ''}
-          #include <packing>
-          #include <shadowmap_pars_fragment>
-          uniform sampler2D harita;
-          uniform vec2 boyut;
-          uniform vec2 tuval;
-          ${HASH}
-          void main() {
-            vec2 uv = clamp( ( gl_FragCoord.xy - 0.5 ) / ( tuval - 1.0 ) * 1.02 - 0.01, 0.0, 1.0 );
-            ivec2 t = clamp( ivec2( floor( uv * boyut ) ), ivec2( 0 ), ivec2( boyut ) - 1 );
-            float d = unpackRGBAToDepth( texelFetch( harita, t, 0 ) );
-            float s = getShadow( harita, boyut, 0.0, 1.0, vec4( uv, d + ${oynama.toFixed(3)} * ( hash( gl_FragCoord.xy, 5.0 ) - 0.5 ), 1.0 ) );
-            gl_FragColor = vec4( s * 17.0 / 255.0, 0.0, 0.0, 1.0 );
-          }`,
-        { harita: { value: harita }, boyut: { value: { x: 1024, y: 1024 } }, tuval: { value: { x: w, y: h } } },
-        null,
-      );
-      const p = new Uint8Array(w * h * 4);
-      gl.readPixels(0, 0, w, h, gl.RGBA, gl.UNSIGNED_BYTE, p);
-      return p;
-    };
-    const haritalar = [];
-    for (const [ad, harita, oynama] of [
-      ['game', gunes.shadow.map.texture, 0.004],
-      ['noise', gurultu.texture, 0.5],
-    ]) {
-      const yeni = oku(harita, false, oynama);
-      const eski = oku(harita, true, oynama);
-      let fark = 0;
-      let ara = 0;
-      let enBuyuk = 0;
-      for (let i = 0; i < yeni.length; i += 4) {
-        if (yeni[i] !== eski[i]) fark++;
-        if (eski[i] > 0 && eski[i] < 17) ara++;
-        enBuyuk = Math.max(enBuyuk, eski[i]);
-      }
-      haritalar.push({ ad, fark, ara, enBuyuk });
-    }
-    gurultu.dispose();
-    return { golgeli, haritalar, piksel: w * h };
+describe('the programs compiled before the first frame', () => {
+  let sayfa;
+  before(async () => {
+    sayfa = await sayfaAc(tarayici, { elleKare: true });
+    const t0 = await sayfa.evaluate(() => performance.now());
+    await kareler(sayfa, t0, 2, 16);
+    // Each program's id, name and its shaders' sources, read back from the context.
+    await sayfa.evaluate(() => {
+      window.__programKaynaklari = () => {
+        const z = window.__zirpa;
+        const gl = z.cizer.getContext();
+        return z.cizer.info.programs.map((p) => ({
+          ad: `${p.id} ${p.name}`,
+          kaynak: gl.getAttachedShaders(p.program).map((s) => gl.getShaderSource(s)).join('\n'),
+        }));
+      };
+    });
   });
-  assert.ok(r.golgeli.length > 0 && r.golgeli.every(Boolean), `shadowed programs: ${r.golgeli}`);
-  for (const h of r.haritalar) {
-    assert.equal(h.enBuyuk, 17, `${h.ad}: the picture holds the 17 taps as whole steps`);
-    assert.ok(h.ara > 0, `${h.ad}: some pixels lie on a shadow edge`);
-    assert.equal(h.fark, 0, `${h.ad} map: ${h.fark} of ${r.piksel} pixels differ`);
-  }
-  const gurultu = r.haritalar.find((h) => h.ad === 'noise');
-  assert.ok(gurultu.ara > r.piksel / 2, `${gurultu.ara} of ${r.piksel} pixels on an edge of the noise map`);
-  await sayfa.context().close();
-});
+  after(async () => {
+    await sayfa.context().close();
+  });
 
-test('the programs compiled before the first frame are all different: no stand-in compiles a twin', async () => {
-  const sayfa = await sayfaAc(tarayici, { elleKare: true });
-  const t0 = await sayfa.evaluate(() => performance.now());
-  await kareler(sayfa, t0, 2, 16);
-  const r = await sayfa.evaluate(() => {
-    const z = window.__zirpa;
-    const gl = z.cizer.getContext();
-    const kaynaklar = new Map();
-    for (const p of z.cizer.info.programs) {
-      const kaynak = gl.getAttachedShaders(p.program).map((s) => gl.getShaderSource(s)).join('\n');
-      kaynaklar.set(kaynak, [...(kaynaklar.get(kaynak) || []), `${p.id} ${p.name}`]);
-    }
-    return { sayi: z.cizer.info.programs.length, ikizler: [...kaynaklar.values()].filter((l) => l.length > 1) };
+  test('are all different: no stand-in compiles a twin', async () => {
+    const r = await sayfa.evaluate(() => {
+      const kaynaklar = new Map();
+      for (const { ad, kaynak } of window.__programKaynaklari()) kaynaklar.set(kaynak, [...(kaynaklar.get(kaynak) || []), ad]);
+      return { sayi: kaynaklar.size, ikizler: [...kaynaklar.values()].filter((l) => l.length > 1) };
+    });
+    assert.ok(r.sayi > 15, `${r.sayi} programs`);
+    assert.deepEqual(r.ikizler, [], 'programs with the very same shaders');
   });
-  assert.ok(r.sayi > 15, `${r.sayi} programs`);
-  assert.deepEqual(r.ikizler, [], 'programs with the very same shaders');
-  await sayfa.context().close();
+
+  test("include the sun's shadow edge reading nine texels, giving exactly the 17-tap filter's values", async () => {
+    const r = await sayfa.evaluate(() => {
+      const z = window.__zirpa;
+      const gl = z.cizer.getContext();
+      // Every program that shades with the sun's shadow uses the nine-texel form.
+      const golgeli = [];
+      for (const { kaynak } of window.__programKaynaklari()) {
+        if (/getShadow\(\s*directionalShadowMap/.test(kaynak)) golgeli.push(/#version 300 es/.test(kaynak) && /dokuzTekselGolge\(/.test(kaynak));
+      }
+      // Two shadow maps, each read through both filters by a full-screen triangle of our own: the
+      // game's, and one of noise (every texel a random depth, so edges everywhere). Centres go
+      // across the whole map, its edges included; depths lie near each centre texel's own.
+      const Mesh = z.gokKure.constructor;
+      const ShaderMaterial = z.gokKure.material.constructor;
+      const Attr = z.gokKure.geometry.attributes.position.constructor;
+      const BufferGeometry = Object.getPrototypeOf(z.gokKure.geometry.constructor.prototype).constructor;
+      const ucgen = new BufferGeometry();
+      ucgen.setAttribute('position', new Attr([-1, -1, 0, 3, -1, 0, -1, 3, 0], 3));
+      const w = gl.drawingBufferWidth;
+      const h = gl.drawingBufferHeight;
+      const HASH = 'float hash( vec2 p, float k ) { return fract( sin( dot( p, vec2( 12.9898, 78.233 ) ) + k ) * 43758.5453 ); }';
+      const ciz = (fragmentShader, uniforms, hedef) => {
+        const m = new ShaderMaterial({ uniforms, vertexShader: 'void main() { gl_Position = vec4( position.xy, 0.0, 1.0 ); }', fragmentShader });
+        const mesh = new Mesh(ucgen, m);
+        mesh.frustumCulled = false;
+        const s = new z.sahne.constructor();
+        s.add(mesh);
+        z.cizer.setRenderTarget(hedef);
+        z.cizer.render(s, z.kam);
+        m.dispose();
+      };
+      const gunes = z.sahne.children.find((o) => o.isDirectionalLight);
+      const RT = gunes.shadow.map.constructor;
+      const gurultu = new RT(1024, 1024, { minFilter: 1003, magFilter: 1003, format: 1023 });
+      ciz(`${HASH}\nvoid main() { vec2 p = gl_FragCoord.xy; gl_FragColor = vec4( hash( p, 0.0 ), hash( p, 1.0 ), hash( p, 2.0 ), hash( p, 3.0 ) ); }`, {}, gurultu);
+      z.cizer.setRenderTarget(null);
+      const oku = (harita, eski, oynama) => {
+        ciz(
+          `
+            #define USE_SHADOWMAP
+            #define SHADOWMAP_TYPE_PCF
+            ${eski ? '#define GOLGE_17_DOKUNUS' : ''}
+            #include <packing>
+            #include <shadowmap_pars_fragment>
+            uniform sampler2D harita;
+            uniform vec2 boyut;
+            uniform vec2 tuval;
+            ${HASH}
+            void main() {
+              vec2 uv = clamp( ( gl_FragCoord.xy - 0.5 ) / ( tuval - 1.0 ) * 1.02 - 0.01, 0.0, 1.0 );
+              ivec2 t = clamp( ivec2( floor( uv * boyut ) ), ivec2( 0 ), ivec2( boyut ) - 1 );
+              float d = unpackRGBAToDepth( texelFetch( harita, t, 0 ) );
+              float s = getShadow( harita, boyut, 0.0, 1.0, vec4( uv, d + ${oynama.toFixed(3)} * ( hash( gl_FragCoord.xy, 5.0 ) - 0.5 ), 1.0 ) );
+              gl_FragColor = vec4( s * 17.0 / 255.0, 0.0, 0.0, 1.0 );
+            }`,
+          { harita: { value: harita }, boyut: { value: { x: 1024, y: 1024 } }, tuval: { value: { x: w, y: h } } },
+          null,
+        );
+        const p = new Uint8Array(w * h * 4);
+        gl.readPixels(0, 0, w, h, gl.RGBA, gl.UNSIGNED_BYTE, p);
+        return p;
+      };
+      const haritalar = [];
+      for (const [ad, harita, oynama] of [
+        ['game', gunes.shadow.map.texture, 0.004],
+        ['noise', gurultu.texture, 0.5],
+      ]) {
+        const yeni = oku(harita, false, oynama);
+        const eski = oku(harita, true, oynama);
+        let fark = 0;
+        let ara = 0;
+        let enBuyuk = 0;
+        for (let i = 0; i < yeni.length; i += 4) {
+          if (yeni[i] !== eski[i]) fark++;
+          if (eski[i] > 0 && eski[i] < 17) ara++;
+          enBuyuk = Math.max(enBuyuk, eski[i]);
+        }
+        haritalar.push({ ad, fark, ara, enBuyuk });
+      }
+      gurultu.dispose();
+      return { golgeli, haritalar, piksel: w * h };
+    });
+    assert.ok(r.golgeli.length > 0 && r.golgeli.every(Boolean), `shadowed programs: ${r.golgeli}`);
+    for (const h of r.haritalar) {
+      assert.equal(h.enBuyuk, 17, `${h.ad}: the picture holds the 17 taps as whole steps`);
+      assert.ok(h.ara > 0, `${h.ad}: some pixels lie on a shadow edge`);
+      assert.equal(h.fark, 0, `${h.ad} map: ${h.fark} of ${r.piksel} pixels differ`);
+    }
+    const gurultu = r.haritalar.find((h) => h.ad === 'noise');
+    assert.ok(gurultu.ara > r.piksel / 2, `${gurultu.ara} of ${r.piksel} pixels on an edge of the noise map`);
+  });
 });
 
 test('a frame that comes a second late counts as 33 ms', async () => {
