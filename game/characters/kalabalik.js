@@ -12,13 +12,18 @@ import { figurRenkleri } from './iskelet.js';
 // A member that leaves the scene keeps its place in the mesh until the next member comes (its
 // bones are then all zero, so its triangles shrink to a point and draw nothing); a member hidden
 // by its root's visibility is drawn the same way. The mesh is built anew only when members come.
-// All members are drawn in both passes: the crowd has no view test of its own.
+// Given the view's camera (and the sun), each frame also leaves out the members that neither the
+// camera nor the sun's shadow box can see: their triangles are dropped from the index buffer's
+// drawn part, rewritten only when that set changes, so they cost no vertex work in either pass.
 
 export const KEMIK_SAYISI = 16;
 const GENISLIK = KEMIK_SAYISI * 4;
 
 const uyeler = [];
 let yeniUye = false;
+// Each member's triangles in the full index list; the drawn part of the mesh's index buffer.
+let tumIndeks = null;
+const oncekiCizilen = [];
 let mesh = null;
 let doku = null;
 const KEMIK_DOKUSU = { value: null };
@@ -125,6 +130,8 @@ function yenidenKur() {
     if (mesh.parent) mesh.parent.remove(mesh);
     mesh.geometry.dispose();
     mesh = null;
+    tumIndeks = null;
+    oncekiCizilen.length = 0;
   }
   for (const u of l) u.satir = -1;
   if (l.length === 0 || !sahne) return;
@@ -148,9 +155,15 @@ function yenidenKur() {
     const kemik = g.attributes.skinIndex.array;
     for (let k = 0; k < n; k++) kemikNo[v + k] = satir * KEMIK_SAYISI + kemik[k * 4];
     const gi = g.index.array;
+    u.indeksBas = i;
+    u.indeksSay = gi.length;
     for (let k = 0; k < gi.length; k++) indeks[i++] = gi[k] + v;
     v += n;
   });
+  tumIndeks = indeks.slice();
+  // Every member was just written in order: that is the drawn set until the first frame says otherwise.
+  oncekiCizilen.length = 0;
+  oncekiCizilen.push(...l);
   const geo = new THREE.BufferGeometry();
   ad.forEach((a, k) => geo.setAttribute(a, new THREE.BufferAttribute(diziler[k], l[0].deri.geometry.attributes[a].itemSize)));
   geo.setAttribute('kemikNo', new THREE.BufferAttribute(kemikNo, 1));
@@ -173,17 +186,66 @@ function gorunur(kok) {
 }
 
 const _m = new THREE.Matrix4();
+const _goruntu = new THREE.Frustum();
+const _izd = new THREE.Matrix4();
+const _kure = new THREE.Sphere();
+// Around a member's root: a standing, swinging or toppled figure lies within 2.4 m of a point 0.9 m up.
+const KURE_YARICAP = 2.4;
+const KURE_YUKSEK = 0.9;
 
-/** Each frame before the render: members' bones into the texture, the mesh built anew when members came. */
-export function kalabalikGuncelle() {
+/** Whether the camera's view or the sun's shadow box can see member `u` (its root's world matrix current). */
+function gorulebilir(u, kam, gunes) {
+  if (!kam) return true;
+  const e = u.kok.matrixWorld.elements;
+  _kure.center.set(e[12] + e[4] * KURE_YUKSEK, e[13] + e[5] * KURE_YUKSEK, e[14] + e[6] * KURE_YUKSEK);
+  _kure.radius = KURE_YARICAP * u.kok.scale.x;
+  return _goruntu.intersectsSphere(_kure) || (gunes !== null && gunes.shadow.getFrustum().intersectsSphere(_kure));
+}
+
+/** Writes the drawn members' triangles to the front of the index buffer, when that set has changed. */
+function cizilenleriYaz(cizilen) {
+  let ayni = cizilen.length === oncekiCizilen.length;
+  for (let i = 0; ayni && i < cizilen.length; i++) ayni = cizilen[i] === oncekiCizilen[i];
+  if (ayni) return;
+  oncekiCizilen.length = 0;
+  oncekiCizilen.push(...cizilen);
+  const indeks = mesh.geometry.index;
+  let n = 0;
+  for (const u of cizilen) {
+    indeks.array.set(tumIndeks.subarray(u.indeksBas, u.indeksBas + u.indeksSay), n);
+    n += u.indeksSay;
+  }
+  indeks.updateRange.offset = 0;
+  indeks.updateRange.count = n;
+  indeks.needsUpdate = true;
+  mesh.geometry.setDrawRange(0, n);
+}
+
+const _cizilen = [];
+
+/**
+ * Each frame before the render: members' bones into the texture, the mesh built anew when members
+ * came. With the view's camera `kam` (and the sun casting the shadows), only members that either can
+ * see are drawn; without a camera every visible member is.
+ */
+export function kalabalikGuncelle(kam = null, gunes = null) {
   if (yeniUye) {
     yeniUye = false;
     yenidenKur();
   }
   if (!mesh) return;
+  if (kam) {
+    kam.updateMatrixWorld();
+    _goruntu.setFromProjectionMatrix(_izd.multiplyMatrices(kam.projectionMatrix, kam.matrixWorldInverse));
+    if (gunes) {
+      gunes.updateMatrixWorld();
+      gunes.target.updateMatrixWorld();
+      gunes.shadow.updateMatrices(gunes);
+    }
+  }
   const veri = doku.image.data;
-  let gorunen = 0;
   let canli = 0;
+  _cizilen.length = 0;
   for (const u of uyeler) {
     if (u.satir < 0 || !u.kok) continue;
     const bas = u.satir * GENISLIK * 4;
@@ -198,8 +260,10 @@ export function kalabalikGuncelle() {
       veri.fill(0, bas, bas + GENISLIK * 4);
       continue;
     }
-    gorunen++;
-    u.kok.updateWorldMatrix(true, true);
+    u.kok.updateWorldMatrix(true, false);
+    if (!gorulebilir(u, kam, gunes)) continue;
+    _cizilen.push(u);
+    u.kok.updateWorldMatrix(false, true);
     for (let b = 0; b < u.kemikler.length; b++) {
       _m.multiplyMatrices(u.kemikler[b].matrixWorld, u.ters[b]);
       _m.toArray(veri, bas + b * 16);
@@ -209,7 +273,8 @@ export function kalabalikGuncelle() {
     yenidenKur();
     return;
   }
-  mesh.visible = gorunen > 0;
+  cizilenleriYaz(_cizilen);
+  mesh.visible = _cizilen.length > 0;
   doku.needsUpdate = true;
 }
 

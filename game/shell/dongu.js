@@ -87,8 +87,9 @@ export function dongu(s) {
   // On the frame after the first, the rest of the scene goes up to the graphics context at once.
   if (kareNo++ === 1) sahneyiYukle();
   try {
-    // The gang's bones go up together, after every update has posed them.
-    kalabalikGuncelle();
+    // The crowd's bones go up together, after every update has posed them; only members that the
+    // view or the sun's shadow box can see are drawn.
+    kalabalikGuncelle(kamera, cizer.shadowMap.enabled ? gunes : null);
     cizer.render(sahne, kamera);
   } catch (e) {
     if (!cizer.getContext().isContextLost()) throw e;

@@ -242,6 +242,37 @@ test('the crowd (gang members and another player) looks as each member does alon
     const a = birlikte();
     const b = ayri();
     sonuc.hepsi = { figur: fark(bos.px, b.px, 8).farkli, ...fark(a.px, b.px), birlikte: a.sayi, ayri: b.sayi, bos: bos.sayi };
+
+    // With a camera, only members that it or the sun's shadow box can see are drawn.
+    const gunes = s.children.find((o) => o.isDirectionalLight);
+    const bakan = z.kam.clone();
+    bakan.aspect = 16 / 9;
+    bakan.position.set(0, 1, 6);
+    bakan.updateProjectionMatrix();
+    const cizilen = () => (K.mesh.visible ? Math.min(K.mesh.geometry.drawRange.count, K.mesh.geometry.index.count) : 0);
+    const tum = deriler.reduce((t, d) => t + d.geometry.index.count, 0);
+    const ayiklama = {};
+    bakan.lookAt(0, 1, 0);
+    K.guncelle(bakan);
+    ayiklama.onunde = cizilen();
+    bakan.lookAt(0, 1, 12);
+    K.guncelle(bakan);
+    ayiklama.arkasinda = cizilen();
+    K.guncelle(bakan, gunes);
+    ayiklama.golgesiKutuda = cizilen();
+    // One member 60 m off to the side: out of the view and out of the shadow box.
+    bakan.lookAt(0, 1, 0);
+    uyeler[0].position.x += 60;
+    K.guncelle(bakan, gunes);
+    ayiklama.biriUzakta = cizilen();
+    ayiklama.uzaktakininki = deriler[0].geometry.index.count;
+    // The others, drawn from the shortened index list, still look as their own skins.
+    s.add(K.mesh);
+    const kisa = ciz([zem], kamera);
+    const kendi = ayri();
+    uyeler[0].position.x -= 60;
+    ayiklama.tum = tum;
+    sonuc.ayiklama = { ...ayiklama, kalanlar: { figur: fark(bos.px, kendi.px, 8).farkli, ...fark(kisa.px, kendi.px) } };
     // The middle one leaves the scene: the crowd keeps its place in the mesh but draws nothing there.
     s.remove(uyeler[1]);
     F.figurSil(uyeler[1]);
@@ -266,6 +297,13 @@ test('the crowd (gang members and another player) looks as each member does alon
     [hepsi.birlikte.ana - hepsi.bos.ana, hepsi.birlikte.golge - hepsi.bos.golge, hepsi.ayri.ana - hepsi.bos.ana, hepsi.ayri.golge - hepsi.bos.golge],
     [1, 1, 4, 4],
   );
+  const y = r.ayiklama;
+  assert.deepEqual(
+    [y.onunde, y.arkasinda, y.golgesiKutuda, y.biriUzakta],
+    [y.tum, 0, y.tum, y.tum - y.uzaktakininki],
+    'triangles drawn: all in view, none behind the camera, all in the shadow box, all but the one far away',
+  );
+  assert.ok(y.kalanlar.figur > 20000 && y.kalanlar.farkli <= 12, `the rest, drawn from the shortened list: ${JSON.stringify(y.kalanlar)}`);
   assert.ok(ikisi.onceki > 3000, 'the member who left is gone from the picture');
   assert.ok(ikisi.farkli <= 12, `after one left: ${ikisi.farkli} of ${ikisi.figur} pixels differ (max ${ikisi.enBuyuk})`);
   assert.deepEqual(r.sonra, { mesh: null, uye: 0 }, 'with the last member gone the crowd lets its mesh go');
