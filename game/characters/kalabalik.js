@@ -9,12 +9,11 @@ import { figurRenkleri } from './iskelet.js';
 // bone texture, a row of 16 bones per member. Each vertex of the crowd mesh carries the number of
 // its member's row and of its bone, so it follows exactly that joint, as in the member's own skin.
 //
-// A member that leaves the scene keeps its place in the mesh until the next member comes (its
-// bones are then all zero, so its triangles shrink to a point and draw nothing); a member hidden
-// by its root's visibility is drawn the same way. The mesh is built anew only when members come.
-// Given the view's camera (and the sun), each frame also leaves out the members that neither the
-// camera nor the sun's shadow box can see: their triangles are dropped from the index buffer's
-// drawn part, rewritten only when that set changes, so they cost no vertex work in either pass.
+// Each frame only the members to be drawn have their triangles in the drawn part of the index
+// buffer (rewritten only when that set changes): not a member that left the scene (it keeps its
+// place in the mesh until the next member comes and the mesh is built anew), nor one hidden by its
+// root's visibility, nor, given the view's camera (and the sun), one that neither the camera nor
+// the sun's shadow box can see. Members left out cost no vertex work in either pass.
 
 export const KEMIK_SAYISI = 16;
 const GENISLIK = KEMIK_SAYISI * 4;
@@ -248,21 +247,17 @@ export function kalabalikGuncelle(kam = null, gunes = null) {
   _cizilen.length = 0;
   for (const u of uyeler) {
     if (u.satir < 0 || !u.kok) continue;
-    const bas = u.satir * GENISLIK * 4;
     if (!u.kok.parent) {
-      // Gone for good: its row stays zero and the member is let go.
-      veri.fill(0, bas, bas + GENISLIK * 4);
+      // Gone for good: the member is let go.
       u.kok = u.deri = u.kemikler = u.ters = null;
       continue;
     }
     canli++;
-    if (!gorunur(u.kok)) {
-      veri.fill(0, bas, bas + GENISLIK * 4);
-      continue;
-    }
+    if (!gorunur(u.kok)) continue;
     u.kok.updateWorldMatrix(true, false);
     if (!gorulebilir(u, kam, gunes)) continue;
     _cizilen.push(u);
+    const bas = u.satir * GENISLIK * 4;
     u.kok.updateWorldMatrix(false, true);
     for (let b = 0; b < u.kemikler.length; b++) {
       _m.multiplyMatrices(u.kemikler[b].matrixWorld, u.ters[b]);
