@@ -355,6 +355,46 @@ async function fps(tarayici) {
   } finally {
     await sayfa.context().close();
   }
+  // What the start point's pictures cost apart from the look: the same view with every mesh but the
+  // figures and the sky in one plain grey material, lit (Lambert, the bare page's material) and then
+  // unlit. The geometry, the sun's shadows, the fog and the multisampling stay; a lower bound for
+  // any look of this city on this renderer.
+  const gri = await sayfaAc(tarayici, { boyut });
+  try {
+    await gri.evaluate(() => document.getElementById('basla').click());
+    await gri.waitForFunction(() => window.__zirpa.basladi);
+    await gri.evaluate(() => {
+      window.__zirpa.AYAR.kalite = 'yuksek';
+    });
+    await saniyedeKare(gri, 3);
+    // One grey material of each kind, made before any mesh is changed.
+    await gri.evaluate(() => {
+      const z = window.__zirpa;
+      const tek = {};
+      z.sahne.traverse((o) => {
+        const m = o.material;
+        if (m && (m.type === 'MeshLambertMaterial' || m.type === 'MeshBasicMaterial') && !tek[m.type]) {
+          tek[m.type] = new m.constructor({ color: 0x808080 });
+        }
+      });
+      window.__griler = tek;
+    });
+    const sonuc = [];
+    for (const tur of ['MeshLambertMaterial', 'MeshBasicMaterial']) {
+      await gri.evaluate((tur) => {
+        const z = window.__zirpa;
+        const tek = window.__griler[tur];
+        z.sahne.traverse((o) => {
+          if (o.isMesh && !o.isSkinnedMesh && o !== z.gokKure && o.material && !Array.isArray(o.material)) o.material = tek;
+        });
+      }, tur);
+      await saniyedeKare(gri, 3);
+      sonuc.push(await saniyedeKare(gri, saniye));
+    }
+    satir('  every mesh plain grey, lit / unlit', sonuc.map((x) => `${x.toFixed(2)} (${(x / c).toFixed(2)})`).join(' / '));
+  } finally {
+    await gri.context().close();
+  }
 }
 
 // ---------------------------------------------------------------- scripted play
