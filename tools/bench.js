@@ -4,7 +4,9 @@
 // the WebGL draw calls) at the start point, mid-swing and with 0, 5 and 20 gang members in view;
 // JavaScript per game frame (all updates plus render submission) at the idle orbit, on the empty
 // street and in a fight with 20 members; shader programs after the first frame and after minutes of
-// scripted play; heap, geometries and textures after one and after ten minutes of it.
+// scripted play; heap, geometries and textures after one and after ten minutes of it. Beside the
+// start-up, the city alone (the page cut after the city) and, in the frames-per-second part, the
+// start point with every mesh in plain grey: what this city costs whatever else the game does.
 //   npm run bench [-- options]      (after npm run build; ZIRPA_SAYFA is honoured)
 //     --tur N        start-up loads of each page after a warm-up load (5)
 //     --kare N       frames per JavaScript row (240)
@@ -17,6 +19,7 @@
 // are on the high side and noisy; counts (draw calls, programs, geometries) are not.
 import { tarayiciAc, sayfaAc, SAYFA } from '../tests/e2e/tarayici.js';
 import { benchSayfasi } from './bench-sayfa.js';
+import { sayfaYap } from './build-page.js';
 import { build } from 'esbuild';
 import { statSync, writeFileSync, mkdirSync } from 'node:fs';
 import { join, dirname } from 'node:path';
@@ -26,6 +29,8 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 
 const KOK = join(dirname(fileURLToPath(import.meta.url)), '..');
 const CIPLAK = join(dirname(SAYFA), 'bench-bare.html');
+// The game's page with its start-up cut after the city (tools/bench-sehir-girisi.js).
+const SEHIR = join(dirname(SAYFA), 'bench-city-only.html');
 const { values: SEC } = parseArgs({
   options: {
     tur: { type: 'string', default: '5' },
@@ -98,18 +103,22 @@ async function acilisBir(tarayici, yol) {
 
 async function acilis(tarayici) {
   await ciplakSayfa();
+  await sayfaYap({ giris: join(KOK, 'tools', 'bench-sehir-girisi.js'), hedef: SEHIR });
   const ciplak = [];
   const oyun = [];
+  const sehir = [];
   const onceki = [];
   const yukler = [];
   for (let i = 0; i <= TUR; i++) {
     // The pages take turns so a change in the machine's load falls on each; the first round warms the caches.
     const c = await acilisBir(tarayici, CIPLAK);
     const o = await acilisBir(tarayici, SAYFA);
+    const y = await acilisBir(tarayici, SEHIR);
     const e = SEC.onceki ? await acilisBir(tarayici, SEC.onceki) : null;
     if (i === 0) continue;
     ciplak.push(c);
     oyun.push(o);
+    sehir.push(y);
     if (e) onceki.push(e);
     yukler.push(loadavg()[0]);
   }
@@ -131,6 +140,11 @@ async function acilis(tarayici) {
   const cc = ortanca(ciplak.map((x) => x.cizildi));
   const oc = ortanca(oyun.map((x) => x.cizildi));
   satir('  first frame drawn (read back), bare / game', `${ms(cc)} / ${ms(oc)}   ratio ${(oc / cc).toFixed(2)}`);
+  // The city alone: the same page with its start-up cut after the city, its chunking and its
+  // programs (no hero, HUD, gang, missions, rooms, online play or save).
+  const y = ortanca(sehir.map((x) => x.ilk));
+  const yc = ortanca(sehir.map((x) => x.cizildi));
+  satir('  the city alone: first frame / drawn', `${ms(y)} / ${ms(yc)}   ratios ${(y / c).toFixed(2)} / ${(yc / cc).toFixed(2)}`);
   // Where the game's time went, phase by phase (medians over the loads); beside it the earlier page's.
   const evre = (f) => ms(ortanca(oyun.map(f))) + (SEC.onceki ? `   (${SEC.onceki}: ${ms(ortanca(onceki.map(f)))})` : '');
   satir('  page and script parsed (first WebGL context)', evre((x) => x.baglam));

@@ -47,9 +47,10 @@ function lisanslar() {
   return metin.replace(/--/g, '- -');
 }
 
-export async function sayfaYap() {
+/** The page; `giris` and `hedef` build another entry (a benchmark's) into another file. */
+export async function sayfaYap({ giris = yol('game', 'main.js'), hedef: hedefYol } = {}) {
   const paket = await build({
-    entryPoints: [yol('game', 'main.js')],
+    entryPoints: [giris],
     bundle: true,
     format: 'iife',
     minify: !process.env.ZIRPA_ACIK,
@@ -73,7 +74,7 @@ export async function sayfaYap() {
   });
   html = html.replace('</html>', `<!-- Fonts: Bebas Neue and Barlow\n${lisanslar()}\n-->\n</html>`);
   // ZIRPA_SAYFA sends the page elsewhere (several working copies building side by side).
-  const hedef = process.env.ZIRPA_SAYFA || yol('build', 'zirpa.html');
+  const hedef = hedefYol || process.env.ZIRPA_SAYFA || yol('build', 'zirpa.html');
   mkdirSync(dirname(hedef), { recursive: true });
   writeFileSync(hedef, html);
   writeFileSync(join(dirname(hedef), 'zirpa.ico'), ikon.ico);

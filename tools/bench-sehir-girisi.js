@@ -1,0 +1,41 @@
+// The page's start-up up to the city and nothing after it, for the start-up benchmark: the scene,
+// the programs of the later pieces, the seeded city with its dressing, the chunking and the
+// scene's programs, then one frame of the city. No hero, controls, sound, gang, missions, rooms,
+// online play, screens or save. It shows how much of the game's first frame the city alone takes.
+import { dokunKur } from '../game/shell/yardimci.js';
+import { sahneKur, boyut, cizer, sahne, kamera, gokKure } from '../game/shell/sahne.js';
+import { pencereDokulariYap } from '../game/city/pencereler.js';
+import { zeminVeDenizKur } from '../game/city/temel.js';
+import { tohumluRastgeleKur, asilRastgeleGeriKoy } from '../game/city/tohum.js';
+import { yerlesimKur } from '../game/city/yerlesim.js';
+import { binalariKur } from '../game/city/binalar.js';
+import { sehriDonat } from '../game/city/donanim.js';
+import { parcala, parcaGorunurluk } from '../game/city/parcalar.js';
+import { sehirGuncelle } from '../game/city/sokakHayati.js';
+import { icIsikKur } from '../game/interiors/ic.js';
+import { programlariIsit, sonrakiProgramlariIsit } from '../game/shell/isitma.js';
+
+dokunKur();
+sahneKur();
+boyut();
+icIsikKur();
+sonrakiProgramlariIsit();
+pencereDokulariYap();
+zeminVeDenizKur();
+tohumluRastgeleKur();
+yerlesimKur();
+binalariKur();
+sehriDonat();
+asilRastgeleGeriKoy();
+parcala();
+programlariIsit();
+// One frame of the game's loop before the start: city life, chunk visibility, the orbit's view.
+requestAnimationFrame((t) => {
+  sehirGuncelle(1 / 60);
+  parcaGorunurluk(1 / 60);
+  const u = t / 9000;
+  kamera.position.set(260 * Math.sin(u), 150, 260 * Math.cos(u));
+  kamera.lookAt(0, 60, 0);
+  gokKure.position.copy(kamera.position);
+  cizer.render(sahne, kamera);
+});
