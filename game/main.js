@@ -5,12 +5,7 @@ import { duraklatmaOlaylari, oyunuBaslat, ilkKare, antenIsikBagla } from './shel
 import { basladi } from './shell/oyunDurumu.js';
 import { bildir } from './shell/bildirim.js';
 import { tutamacKur } from './shell/tutamac.js';
-import { pencereDokulariYap } from './city/pencereler.js';
-import { zeminVeDenizKur } from './city/temel.js';
-import { tohumluRastgeleKur, asilRastgeleGeriKoy } from './city/tohum.js';
-import { yerlesimKur } from './city/yerlesim.js';
-import { binalariKur } from './city/binalar.js';
-import { sehriDonat } from './city/donanim.js';
+import { sehirKur } from './city/sehirKurulumu.js';
 import { antenIsik } from './city/catilar.js';
 import { parcala } from './city/parcalar.js';
 import { isinKur } from './shell/isin.js';
@@ -57,13 +52,7 @@ function baslat() {
   sonrakiProgramlariIsit();
 
   // Window textures, seeded city, types and bodies, dressing, true random back, queries.
-  pencereDokulariYap();
-  zeminVeDenizKur();
-  tohumluRastgeleKur();
-  yerlesimKur();
-  binalariKur();
-  sehriDonat();
-  asilRastgeleGeriKoy();
+  sehirKur();
   antenIsikBagla(antenIsik);
   // Rig and hero.
   kahramanKur();

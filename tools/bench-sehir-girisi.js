@@ -4,12 +4,7 @@
 // online play, screens or save. It shows how much of the game's first frame the city alone takes.
 import { dokunKur } from '../game/shell/yardimci.js';
 import { sahneKur, boyut, cizer, sahne, kamera, gokKure } from '../game/shell/sahne.js';
-import { pencereDokulariYap } from '../game/city/pencereler.js';
-import { zeminVeDenizKur } from '../game/city/temel.js';
-import { tohumluRastgeleKur, asilRastgeleGeriKoy } from '../game/city/tohum.js';
-import { yerlesimKur } from '../game/city/yerlesim.js';
-import { binalariKur } from '../game/city/binalar.js';
-import { sehriDonat } from '../game/city/donanim.js';
+import { sehirKur } from '../game/city/sehirKurulumu.js';
 import { parcala, parcaGorunurluk } from '../game/city/parcalar.js';
 import { sehirGuncelle } from '../game/city/sokakHayati.js';
 import { icIsikKur } from '../game/interiors/ic.js';
@@ -20,13 +15,7 @@ sahneKur();
 boyut();
 icIsikKur();
 sonrakiProgramlariIsit();
-pencereDokulariYap();
-zeminVeDenizKur();
-tohumluRastgeleKur();
-yerlesimKur();
-binalariKur();
-sehriDonat();
-asilRastgeleGeriKoy();
+sehirKur();
 parcala();
 programlariIsit();
 // One frame of the game's loop before the start: city life, chunk visibility, the orbit's view.
