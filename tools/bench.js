@@ -333,6 +333,18 @@ function saniyedeKare(sayfa, saniye) {
   );
 }
 
+/** The game started at its start point, quality pinned to Yüksek, after 3 s of settling. */
+async function baslamisSayfa(tarayici, boyut) {
+  const sayfa = await sayfaAc(tarayici, { boyut });
+  await sayfa.evaluate(() => document.getElementById('basla').click());
+  await sayfa.waitForFunction(() => window.__zirpa.basladi);
+  await sayfa.evaluate(() => {
+    window.__zirpa.AYAR.kalite = 'yuksek';
+  });
+  await saniyedeKare(sayfa, 3);
+  return sayfa;
+}
+
 async function fps(tarayici) {
   // 800x450, real frames: the bare page against the game's start point at the default look (the
   // quality ladder pinned to its top step, as a machine that keeps up would stay), then the game
@@ -350,14 +362,8 @@ async function fps(tarayici) {
   } finally {
     await b.close();
   }
-  const sayfa = await sayfaAc(tarayici, { boyut });
+  const sayfa = await baslamisSayfa(tarayici, boyut);
   try {
-    await sayfa.evaluate(() => document.getElementById('basla').click());
-    await sayfa.waitForFunction(() => window.__zirpa.basladi);
-    await sayfa.evaluate(() => {
-      window.__zirpa.AYAR.kalite = 'yuksek';
-    });
-    await saniyedeKare(sayfa, 3);
     const o = await saniyedeKare(sayfa, saniye);
     satir('fps 800x450, bare page / game start point', `${c.toFixed(2)} / ${o.toFixed(2)}   ratio ${(o / c).toFixed(2)}   (${yuk()})`);
     await sayfa.evaluate(() => {
@@ -373,14 +379,8 @@ async function fps(tarayici) {
   // figures and the sky in one plain grey material, lit (Lambert, the bare page's material) and then
   // unlit. The geometry, the sun's shadows, the fog and the multisampling stay; a lower bound for
   // any look of this city on this renderer.
-  const gri = await sayfaAc(tarayici, { boyut });
+  const gri = await baslamisSayfa(tarayici, boyut);
   try {
-    await gri.evaluate(() => document.getElementById('basla').click());
-    await gri.waitForFunction(() => window.__zirpa.basladi);
-    await gri.evaluate(() => {
-      window.__zirpa.AYAR.kalite = 'yuksek';
-    });
-    await saniyedeKare(gri, 3);
     // One grey material of each kind, made before any mesh is changed.
     await gri.evaluate(() => {
       const z = window.__zirpa;
