@@ -366,6 +366,7 @@ function uyeSecOrtulu(p, k, ic) {
   const sayi = k.sayi;
   let ayni = true;
   let n = 0;
+  let sonGizleyen = -1;
   uyeler: for (let i = 0, m = p.count; i < m; i++) {
     const x = merkez[3 * i];
     const y = merkez[3 * i + 1];
@@ -383,7 +384,16 @@ function uyeSecOrtulu(p, k, ic) {
       )
     )
       continue;
-    for (let a = 0; a < adaySayisi; a++) if (ortucuGizler(ADAYLAR[a], x, y, z, r)) continue uyeler;
+    // Neighbouring members are mostly hidden by the same building: the last one that hid a
+    // member is asked first. The order of the candidates does not change the answer.
+    if (sonGizleyen >= 0 && ortucuGizler(sonGizleyen, x, y, z, r)) continue;
+    for (let a = 0; a < adaySayisi; a++) {
+      const o = ADAYLAR[a];
+      if (o !== sonGizleyen && ortucuGizler(o, x, y, z, r)) {
+        sonGizleyen = o;
+        continue uyeler;
+      }
+    }
     if (n === sayi || secim[n] !== i) ayni = false;
     secim[n++] = i;
   }
