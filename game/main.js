@@ -1,18 +1,18 @@
 // Start-up of the page, in order. Each line is one step; the seeded city depends on this order.
-import { dokunKur } from './shell/yardimci.js';
-import { sahneKur, sahneOlaylari, boyut, webglYokGoster, baglamBekle, WEBGL_YOK, BAGLAM_KAYIP } from './shell/sahne.js';
+import { dokunKur } from './temel/yardimci.js';
+import { sahneKur, sahneOlaylari, boyut, webglYokGoster, baglamBekle, WEBGL_YOK, BAGLAM_KAYIP } from './temel/sahne.js';
 import { duraklatmaOlaylari, oyunuBaslat, ilkKare, antenIsikBagla } from './shell/dongu.js';
-import { basladi } from './shell/oyunDurumu.js';
-import { bildir } from './shell/bildirim.js';
+import { basladi } from './temel/oyunDurumu.js';
+import { bildir } from './temel/bildirim.js';
 import { tutamacKur } from './shell/tutamac.js';
 import { sehirKur } from './city/sehirKurulumu.js';
 import { antenIsik } from './city/catilar.js';
 import { parcala } from './city/parcalar.js';
-import { isinKur } from './shell/isin.js';
+import { isinKur } from './temel/isin.js';
 import { hudKur } from './shell/hud.js';
 import { girisKur } from './shell/giris.js';
 import { adYukle } from './online/oyuncu-adi.js';
-import { $ } from './shell/yardimci.js';
+import { $ } from './temel/yardimci.js';
 import { kahramanKur } from './characters/kahraman.js';
 import { girdiKur } from './control/girdi.js';
 import { kontrolKur } from './control/kontrol.js';

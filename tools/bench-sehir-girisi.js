@@ -2,8 +2,8 @@
 // the programs of the later pieces, the seeded city with its dressing, the chunking and the
 // scene's programs, then one frame of the city. No hero, controls, sound, gang, missions, rooms,
 // online play, screens or save. It shows how much of the game's first frame the city alone takes.
-import { dokunKur } from '../game/shell/yardimci.js';
-import { sahneKur, boyut, cizer, sahne, kamera, gokKure } from '../game/shell/sahne.js';
+import { dokunKur } from '../game/temel/yardimci.js';
+import { sahneKur, boyut, cizer, sahne, kamera, gokKure } from '../game/temel/sahne.js';
 import { sehirKur } from '../game/city/sehirKurulumu.js';
 import { parcala, parcaGorunurluk } from '../game/city/parcalar.js';
 import { sehirGuncelle } from '../game/city/sokakHayati.js';

@@ -1,9 +1,9 @@
 // The player's side of the sound: volume and mute on the pause overlay, the M key,
 // and the sound's corner of the debug handle.
-import { $, metinAlani } from '../shell/yardimci.js';
-import { canliEkle } from '../shell/canli.js';
-import { basladi } from '../shell/oyunDurumu.js';
-import { bildir } from '../shell/bildirim.js';
+import { $, metinAlani } from '../temel/yardimci.js';
+import { canliEkle } from '../temel/canli.js';
+import { basladi } from '../temel/oyunDurumu.js';
+import { bildir } from '../temel/bildirim.js';
 import { SES_AYAR, ayarYukle, hacimAyarla, sessizDegistir } from './ayar.js';
 import * as canli from './ses.js';
 import * as alarm from './alarm.js';

@@ -1,4 +1,4 @@
-import { metinOku, yaz } from '../shell/depo.js';
+import { metinOku, yaz } from '../temel/depo.js';
 // The player's master volume and mute, kept in storage. Storage failures are ignored.
 
 export const SES_AYAR_ANAHTAR = 'zirpa-ses';

@@ -1,7 +1,7 @@
 // The live sound graph: opened once at the start of the game, then cues, the listener,
 // the ambience loops and pause. Without a context every call here returns at once.
 import { Vector3 } from 'three';
-import { kamera } from '../shell/sahne.js';
+import { kamera } from '../temel/sahne.js';
 import { grafKur, cikisKur } from './kurulum.js';
 import { ipucuCal } from './tablo.js';
 import { ayarKazanci } from './ayar.js';

@@ -1,6 +1,6 @@
 // Voice builders. Each takes a voice record v = { g (graph record), hedef (node), b (start
 // time on the context clock) } and schedules its own nodes, which stop themselves.
-import { rnd } from '../shell/sayi.js';
+import { rnd } from '../temel/sayi.js';
 
 const EN_AZ = 0.0001;
 

@@ -1,7 +1,7 @@
 // The one table of sound cues. Each row: reverb send `yanki`, level `hacim`, `kalabalik` for a
 // cue many actors set off at once (see YENIDEN_CALMA; `yeniden` gives a row its own window), and `cal(v)`,
 // which lays the cue's voices onto voice record v (see sesler.js).
-import { rnd } from '../shell/sayi.js';
+import { rnd } from '../temel/sayi.js';
 import { ton, gur, insan } from './sesler.js';
 import { cikisKur } from './kurulum.js';
 import { kayittanCal } from './kayitlar.js';

@@ -1,5 +1,5 @@
 import * as THREE from 'three';
-import { sahne } from '../shell/sahne.js';
+import { sahne } from '../temel/sahne.js';
 
 // The one jointed human figure: hero, other players, gang members, hostage.
 // A root group at the feet, joint groups under it, small primitives under the joints.

@@ -1,5 +1,5 @@
 import * as THREE from 'three';
-import { sahne } from '../shell/sahne.js';
+import { sahne } from '../temel/sahne.js';
 import { BINALAR } from '../city/yerlesim.js';
 import { KOSTUMLER, KST } from './kostumler.js';
 import { iskelet, figurSil } from './iskelet.js';

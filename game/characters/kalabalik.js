@@ -1,5 +1,5 @@
 import * as THREE from 'three';
-import { sahne } from '../shell/sahne.js';
+import { sahne } from '../temel/sahne.js';
 import { figurRenkleri } from './iskelet.js';
 
 // The figures drawn together: every gang member's (and robber's, the hostage's and each other

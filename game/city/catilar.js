@@ -1,7 +1,7 @@
 // Roof props (railings, air-conditioning units, water tanks on legs) and the tower's antenna
 // with its blinking light.
 import * as THREE from 'three';
-import { sahne } from '../shell/sahne.js';
+import { sahne } from '../temel/sahne.js';
 import { BINALAR } from './yerlesim.js';
 import { kutuG } from './temel.js';
 import { MENZIL, TANK, catiPlani } from './sokakPlani.js';

@@ -1,6 +1,6 @@
 // Building bodies: every record is a scaled unit box in the stone batch or the glass batch.
 import * as THREE from 'three';
-import { sahne } from '../shell/sahne.js';
+import { sahne } from '../temel/sahne.js';
 import { RENKLER } from './izgara.js';
 import { BINALAR } from './yerlesim.js';
 import { kutuG, binaMalz } from './temel.js';

@@ -1,7 +1,7 @@
 // Doors, awnings and street signs: one instanced batch each (one sign batch per type).
 // Each instance turns about y by atan2(nx, nz) so its local +z faces out of the building.
 import * as THREE from 'three';
-import { sahne } from '../shell/sahne.js';
+import { sahne } from '../temel/sahne.js';
 import { BINALAR } from './yerlesim.js';
 import { ICTURLER } from './turler.js';
 import { tabelaDokusu } from './tabela.js';

@@ -4,7 +4,7 @@
 // chunk while the hero is inside a building. Each frame a chunk whose box lies outside the view
 // is left out of the main pass, and the shadow pass draws only what reaches the sun's shadow box.
 import * as THREE from 'three';
-import { sahne, kamera, cizer } from '../shell/sahne.js';
+import { sahne, kamera, cizer } from '../temel/sahne.js';
 import { IC } from '../interiors/icDurum.js';
 import { PARCA, parcaAnahtari } from './izgara.js';
 import { statikleriBirlestir, BIRLESIKLER, GOLGE_PARCALARI } from './birlesim.js';

@@ -1,6 +1,6 @@
 // Rooftop billboards: up to 70 lit faces on posts, each with its own canvas text.
 import * as THREE from 'three';
-import { sahne } from '../shell/sahne.js';
+import { sahne } from '../temel/sahne.js';
 import { BINALAR } from './yerlesim.js';
 import { REKLAM_YAZILARI, reklamlariSec } from './sokakPlani.js';
 import { sigdirarakYaz, yaziGelince, yaziHazir } from './tabela.js';

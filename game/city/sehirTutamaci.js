@@ -1,7 +1,7 @@
 // The city's corner of the debug handle: the dressing's batches (the sources as built, before
 // they were cut into chunks), the city update and the chunk step, for tests and the benchmark.
 import * as catilar from './catilar.js';
-import { canliEkle } from '../shell/canli.js';
+import { canliEkle } from '../temel/canli.js';
 import * as sokaklar from './sokaklar.js';
 import * as hayat from './sokakHayati.js';
 import * as parcalar from './parcalar.js';

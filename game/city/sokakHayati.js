@@ -1,7 +1,7 @@
 // The moving cars and walkers: their batches (built in the seeded window) and the city update
 // that moves them every frame, before the start, in play and while paused.
 import * as THREE from 'three';
-import { sahne } from '../shell/sahne.js';
+import { sahne } from '../temel/sahne.js';
 import { K } from '../characters/kahraman.js';
 import { IC } from '../interiors/icDurum.js';
 import { CIGLIK } from '../audio/ortam.js';

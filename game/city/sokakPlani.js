@@ -1,7 +1,7 @@
 // Where the city's dressing goes: roof props, billboards, sidewalk trees and parked cars.
 // Plain numbers only, drawn from the page's random source (the seeded one while the city is
 // built), so the draws can be checked anywhere. The three.js side lives in donanim.js.
-import { rnd } from '../shell/sayi.js';
+import { rnd } from '../temel/sayi.js';
 import { BLOK, IZGARA, blokMerkezi, blokAnahtari } from './izgara.js';
 import { birlesmeSirala, rastgeleKarsilastir } from './siralama.js';
 

@@ -1,8 +1,8 @@
 // Street centre lines, park lawns and trees, sidewalk trees, and the street furniture:
 // sidewalk slabs, lamp posts with their heads, parked cars.
 import * as THREE from 'three';
-import { rnd } from '../shell/sayi.js';
-import { sahne } from '../shell/sahne.js';
+import { rnd } from '../temel/sayi.js';
+import { sahne } from '../temel/sahne.js';
 import { IZGARA, ADIM, YARI, BLOK, blokMerkezi } from './izgara.js';
 import { PARKLAR, PARK_SET } from './yerlesim.js';
 import { kutuG } from './temel.js';

@@ -1,7 +1,7 @@
 // Ground, sea, the shared unit box and the stone facade material. Made before the seeded
 // city, so their construction draws nothing from it.
 import * as THREE from 'three';
-import { sahne } from '../shell/sahne.js';
+import { sahne } from '../temel/sahne.js';
 import { IZGARA, ADIM, YARI } from './izgara.js';
 import { pencereDoku, isikDoku } from './pencereler.js';
 

@@ -1,6 +1,6 @@
 // The moving cars: 140 records on lanes 3.5 m beside the street centre lines. Built from the
 // seeded source with the city; afterwards every move draws from the true source.
-import { rnd, sinir } from '../shell/sayi.js';
+import { rnd, sinir } from '../temel/sayi.js';
 import { IZGARA, ADIM, YARI, blokIndeksi } from './izgara.js';
 
 export const ARABA_SAYISI = 140;

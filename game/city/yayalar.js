@@ -1,7 +1,7 @@
 // The walkers: 220 records circling the sidewalk of a block near the player, fleeing from a
 // hero who comes close on foot. Built from the seeded source with the city; afterwards every
 // move draws from the true source.
-import { rnd, sinir } from '../shell/sayi.js';
+import { rnd, sinir } from '../temel/sayi.js';
 import { BLOK, IZGARA, blokMerkezi } from './izgara.js';
 
 export const YAYA_SAYISI = 220;

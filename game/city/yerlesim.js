@@ -1,6 +1,6 @@
 // The city layout: parks and building records, drawn from the page's random source
 // (the seeded one while the city is built). The order of draws is the city's format.
-import { rnd } from '../shell/sayi.js';
+import { rnd } from '../temel/sayi.js';
 import { IZGARA, MERKEZ, YARI, blokMerkezi, blokAnahtari } from './izgara.js';
 
 /** Park blocks [i, j] in generation order, and their "i,j" keys. */

@@ -1,11 +1,11 @@
 // Web throws and cocoons: the throw toward the crosshair, the balls in flight, the splats they
 // leave on buildings and the ground, and the cocoon that pins a gang member to a wall or the floor.
 import * as THREE from 'three';
-import { sahne, kamera } from '../shell/sahne.js';
-import { rnd } from '../shell/sayi.js';
-import { basladi } from '../shell/oyunDurumu.js';
-import { bildir } from '../shell/bildirim.js';
-import { puanEkle } from '../shell/puan.js';
+import { sahne, kamera } from '../temel/sahne.js';
+import { rnd } from '../temel/sayi.js';
+import { basladi } from '../temel/oyunDurumu.js';
+import { bildir } from '../temel/bildirim.js';
+import { puanEkle } from '../temel/puan.js';
 import { K } from '../characters/kahraman.js';
 import { elNoktasi } from '../characters/iskelet.js';
 import { poz } from '../characters/poz.js';

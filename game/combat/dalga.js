@@ -1,6 +1,6 @@
 // Expanding rings on the ground: the shockwave, the dust of a hard landing, other players' waves.
 import { RingGeometry, MeshBasicMaterial, Mesh, DoubleSide, AdditiveBlending } from 'three';
-import { sahne } from '../shell/sahne.js';
+import { sahne } from '../temel/sahne.js';
 import { K } from '../characters/kahraman.js';
 
 const IC_YARICAP = 0.6;

@@ -1,6 +1,6 @@
 // The rooftop gang: the live list of gang members and their per-frame step.
-import { rnd } from '../shell/sayi.js';
-import { puanEkle } from '../shell/puan.js';
+import { rnd } from '../temel/sayi.js';
+import { puanEkle } from '../temel/puan.js';
 import { K } from '../characters/kahraman.js';
 import { poz, kosuPozu, durusPozu } from '../characters/poz.js';
 import { ses } from '../audio/ses.js';

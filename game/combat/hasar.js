@@ -1,8 +1,8 @@
 // Damage to the hero, the gang's bullets, health regeneration and fainting.
 import * as THREE from 'three';
-import { sahne } from '../shell/sahne.js';
-import { rnd } from '../shell/sayi.js';
-import { bildir } from '../shell/bildirim.js';
+import { sahne } from '../temel/sahne.js';
+import { rnd } from '../temel/sayi.js';
+import { bildir } from '../temel/bildirim.js';
 import { K, baslangicNoktasi } from '../characters/kahraman.js';
 import { KST } from '../characters/kostumler.js';
 import { kamAtlaAyarla } from '../control/kamera.js';

@@ -1,7 +1,7 @@
 import { Vector3 } from 'three';
 import { iskelet } from '../characters/iskelet.js';
 import { kalabaligaKat } from '../characters/kalabalik.js';
-import { rnd } from '../shell/sayi.js';
+import { rnd } from '../temel/sayi.js';
 import { DUSMAN } from './dusmanListe.js';
 
 // The gang's three looks and putting a gang down on a roof. Every draw here comes from the page's

@@ -1,9 +1,9 @@
 // Strikes, rope pull and the shockwave.
 import { Vector3 } from 'three';
-import { kamera } from '../shell/sahne.js';
-import { basladi } from '../shell/oyunDurumu.js';
-import { bildir } from '../shell/bildirim.js';
-import { puanEkle } from '../shell/puan.js';
+import { kamera } from '../temel/sahne.js';
+import { basladi } from '../temel/oyunDurumu.js';
+import { bildir } from '../temel/bildirim.js';
+import { puanEkle } from '../temel/puan.js';
 import { K } from '../characters/kahraman.js';
 import { KST } from '../characters/kostumler.js';
 import { ses } from '../audio/ses.js';

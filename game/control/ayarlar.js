@@ -1,7 +1,7 @@
 // The player's settings: look sensitivity and inversion, field of view, graphics quality, reduced
 // motion and the rebound keys. Kept under one storage key; a corrupt or foreign value gives the
 // defaults field by field. (The volume keeps its own record with the sound.)
-import { jsonOku, yaz } from '../shell/depo.js';
+import { jsonOku, yaz } from '../temel/depo.js';
 
 export const AYAR_ANAHTAR = 'zirpa-ayarlar';
 

@@ -1,5 +1,5 @@
-import { $, metinAlani } from '../shell/yardimci.js';
-import { basladi } from '../shell/oyunDurumu.js';
+import { $, metinAlani } from '../temel/yardimci.js';
+import { basladi } from '../temel/oyunDurumu.js';
 import { EYLEM } from './eylemler.js';
 import { AYAR, TUS_EYLEMLERI, koddanEylem } from './ayarlar.js';
 import {

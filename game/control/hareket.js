@@ -1,7 +1,7 @@
 import { Vector3 } from 'three';
 import { K } from '../characters/kahraman.js';
 import { KST } from '../characters/kostumler.js';
-import { basladi } from '../shell/oyunDurumu.js';
+import { basladi } from '../temel/oyunDurumu.js';
 import { ses } from '../audio/ses.js';
 import { inisYap } from '../combat/inis.js';
 import { JOY, ipBasili, eylemBasili } from './girdi.js';
@@ -11,7 +11,7 @@ import { icCarpisma } from '../interiors/icCarpisma.js';
 import { ipTak, ipBirak, ipAdimi } from './ip.js';
 import { binaTemaslari, duvarAdimi, SERT_INIS } from './duvar.js';
 import { birinciKisi, kamYaw } from './kamera.js';
-import { aciSar } from '../shell/sayi.js';
+import { aciSar } from '../temel/sayi.js';
 
 // The hero's movement step: input direction, rope button, ground and air control,
 // the rope, buildings, limits. Jumping acts at once from input.

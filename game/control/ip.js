@@ -1,7 +1,7 @@
 import { Vector3 } from 'three';
 import { K } from '../characters/kahraman.js';
 import { KST } from '../characters/kostumler.js';
-import { kamera } from '../shell/sahne.js';
+import { kamera } from '../temel/sahne.js';
 import { yakinBinalar, enYakinNokta } from '../city/sorgular.js';
 import { binaCarpma } from '../combat/carpma.js';
 import { ses } from '../audio/ses.js';

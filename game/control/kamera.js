@@ -1,11 +1,11 @@
 import { Vector3 } from 'three';
 import { K } from '../characters/kahraman.js';
-import { kamera, gokKure, gunes } from '../shell/sahne.js';
-import { bildir } from '../shell/bildirim.js';
+import { kamera, gokKure, gunes } from '../temel/sahne.js';
+import { bildir } from '../temel/bildirim.js';
 import { yakinBinalar, kutuIcinde } from '../city/sorgular.js';
 import { simdi } from './saat.js';
 import { AYAR } from './ayarlar.js';
-import { aciSar } from '../shell/sayi.js';
+import { aciSar } from '../temel/sayi.js';
 import { IC, ICO, IC_YUKSEK } from '../interiors/icDurum.js';
 
 // The game camera: over the right shoulder, pulled back and widened with speed, turning

@@ -1,8 +1,8 @@
 // The gamepad through the browser's Gamepad API with the standard mapping: the left stick moves
 // (the touch joystick's path), the right stick looks, buttons fire the actions. On the start screen
 // and the pause overlay the pad moves the focus and A presses.
-import { akisEkle } from '../shell/akis.js';
-import { basladi, duraklat } from '../shell/oyunDurumu.js';
+import { akisEkle } from '../temel/akis.js';
+import { basladi, duraklat } from '../temel/oyunDurumu.js';
 import { EYLEM } from './eylemler.js';
 import { JOY, ipBasiliAyarla } from './girdi.js';
 import { bakisCevir } from './kamera.js';

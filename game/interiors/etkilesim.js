@@ -1,5 +1,5 @@
-import { $, DOKUN } from '../shell/yardimci.js';
-import { basladi } from '../shell/oyunDurumu.js';
+import { $, DOKUN } from '../temel/yardimci.js';
+import { basladi } from '../temel/oyunDurumu.js';
 import { K } from '../characters/kahraman.js';
 import { yakinBinalar } from '../city/sorgular.js';
 import { IC } from './icDurum.js';

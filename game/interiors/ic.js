@@ -1,5 +1,5 @@
 import { eylemBagla } from '../control/eylemler.js';
-import { canliEkle } from '../shell/canli.js';
+import { canliEkle } from '../temel/canli.js';
 import * as etkilesim from './etkilesim.js';
 import * as temizle from './icTemizle.js';
 import * as soygun from './soygun.js';

@@ -1,5 +1,5 @@
 import * as THREE from 'three';
-import { rnd } from '../shell/sayi.js';
+import { rnd } from '../temel/sayi.js';
 import { tabelaDokusu } from '../city/tabela.js';
 import { icPlani } from './icPlan.js';
 import { IC_YUKSEK } from './icDurum.js';

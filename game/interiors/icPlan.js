@@ -1,4 +1,4 @@
-import { rnd } from '../shell/sayi.js';
+import { rnd } from '../temel/sayi.js';
 
 // What stands in a room of each kind, as plain records in room coordinates: the origin at the
 // room's centre on the floor, x across, the entrance wall at z = +D/2, the back wall at z = -D/2.

@@ -1,5 +1,5 @@
 import * as THREE from 'three';
-import { sahne, SIS } from '../shell/sahne.js';
+import { sahne, SIS } from '../temel/sahne.js';
 import { K, baslangicNoktasi } from '../characters/kahraman.js';
 import { kamAtlaAyarla } from '../control/kamera.js';
 import { grupTemizle } from '../combat/dusman.js';

@@ -1,6 +1,6 @@
 import * as THREE from 'three';
-import { sahne } from '../shell/sahne.js';
-import { bildir } from '../shell/bildirim.js';
+import { sahne } from '../temel/sahne.js';
+import { bildir } from '../temel/bildirim.js';
 import { K } from '../characters/kahraman.js';
 import { ICTURLER } from '../city/turler.js';
 import { yakinBinalar } from '../city/sorgular.js';

@@ -1,5 +1,5 @@
 import { K } from '../characters/kahraman.js';
-import { bildir } from '../shell/bildirim.js';
+import { bildir } from '../temel/bildirim.js';
 import { ses } from '../audio/ses.js';
 import { gucAyarla } from '../combat/vurusDurum.js';
 import { IC } from './icDurum.js';

@@ -1,9 +1,9 @@
 import * as THREE from 'three';
-import { sahne } from '../shell/sahne.js';
-import { rnd } from '../shell/sayi.js';
-import { bildir } from '../shell/bildirim.js';
-import { akisEkle } from '../shell/akis.js';
-import { puanEkle } from '../shell/puan.js';
+import { sahne } from '../temel/sahne.js';
+import { rnd } from '../temel/sayi.js';
+import { bildir } from '../temel/bildirim.js';
+import { akisEkle } from '../temel/akis.js';
+import { puanEkle } from '../temel/puan.js';
 import { K } from '../characters/kahraman.js';
 import { yakinBinalar } from '../city/sorgular.js';
 import { ICTURLER } from '../city/turler.js';

@@ -2,9 +2,9 @@
 // hits. Strikes and pulls call arabaVur, so this module stays below the fight: it imports nothing
 // from combat or from the mission logic (the stop is reported through gorevOlay).
 import * as THREE from 'three';
-import { sahne } from '../shell/sahne.js';
-import { puanEkle } from '../shell/puan.js';
-import { bildir } from '../shell/bildirim.js';
+import { sahne } from '../temel/sahne.js';
+import { puanEkle } from '../temel/puan.js';
+import { bildir } from '../temel/bildirim.js';
 import { ses } from '../audio/ses.js';
 import { simdi } from '../control/saat.js';
 import { ADIM, IZGARA, MERKEZ, YARI } from '../city/izgara.js';

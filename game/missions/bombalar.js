@@ -1,8 +1,8 @@
 // The bomb hunt's bombs: pulsing red spheres on roofs, defused by coming near.
 import * as THREE from 'three';
-import { sahne } from '../shell/sahne.js';
-import { puanEkle } from '../shell/puan.js';
-import { bildir } from '../shell/bildirim.js';
+import { sahne } from '../temel/sahne.js';
+import { puanEkle } from '../temel/puan.js';
+import { bildir } from '../temel/bildirim.js';
 import { ses } from '../audio/ses.js';
 
 /** The bombs not yet defused. */

@@ -2,11 +2,11 @@
 // mission card and the marker beam. Combat reports its events through gorevDurum.js; they are
 // acted on here, at the start of the mission step.
 import { Vector3 } from 'three';
-import { $ } from '../shell/yardimci.js';
-import { sinir } from '../shell/sayi.js';
-import { puanEkle } from '../shell/puan.js';
-import { bildir } from '../shell/bildirim.js';
-import { hedefIsin } from '../shell/isin.js';
+import { $ } from '../temel/yardimci.js';
+import { sinir } from '../temel/sayi.js';
+import { puanEkle } from '../temel/puan.js';
+import { bildir } from '../temel/bildirim.js';
+import { hedefIsin } from '../temel/isin.js';
 import { BINALAR } from '../city/yerlesim.js';
 import { yakinBinalar } from '../city/sorgular.js';
 import { K } from '../characters/kahraman.js';

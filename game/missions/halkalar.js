@@ -1,7 +1,7 @@
 // The ring course of the race: eight floating rings along one street, passed in order.
 import * as THREE from 'three';
-import { sahne } from '../shell/sahne.js';
-import { puanEkle } from '../shell/puan.js';
+import { sahne } from '../temel/sahne.js';
+import { puanEkle } from '../temel/puan.js';
 import { ses } from '../audio/ses.js';
 import { MERKEZ } from '../city/izgara.js';
 import { SOKAKLAR } from './araba.js';

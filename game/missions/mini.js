@@ -1,6 +1,6 @@
 // The minimap: a 300 m square around the hero, turned so the camera's looking direction is up,
 // redrawn ten times a second. Buildings come from the spatial grid, so only those near are visited.
-import { $ } from '../shell/yardimci.js';
+import { $ } from '../temel/yardimci.js';
 import { yakinBinalar } from '../city/sorgular.js';
 import { K } from '../characters/kahraman.js';
 import { kamYaw } from '../control/kamera.js';

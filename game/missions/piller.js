@@ -1,10 +1,10 @@
 // The thirty rooftop batteries: placed at every page load with the ordinary random source, so
 // every visit and every player gets other places. Collected in any mission; the last pays a bonus.
 import * as THREE from 'three';
-import { sahne } from '../shell/sahne.js';
-import { puanEkle } from '../shell/puan.js';
-import { bildir } from '../shell/bildirim.js';
-import { rnd } from '../shell/sayi.js';
+import { sahne } from '../temel/sahne.js';
+import { puanEkle } from '../temel/puan.js';
+import { bildir } from '../temel/bildirim.js';
+import { rnd } from '../temel/sayi.js';
 import { ses } from '../audio/ses.js';
 import { BINALAR } from '../city/yerlesim.js';
 

@@ -1,5 +1,5 @@
 // The server address setting: a page opened from a file asks the server written here.
-import { metinOku, yaz } from '../shell/depo.js';
+import { metinOku, yaz } from '../temel/depo.js';
 import { NET } from './netDurum.js';
 import { ARK } from './arkadaslar.js';
 import { SUNUCU_ANAHTAR, adresDuzelt, sunucuSec, ayrilGonder } from './sunucu.js';

@@ -1,7 +1,7 @@
 // The friends panel (O, "Arkadaşlar"), friend data from the state replies, and the chat box.
-import { $ } from '../shell/yardimci.js';
-import { basladi } from '../shell/oyunDurumu.js';
-import { akisEkle } from '../shell/akis.js';
+import { $ } from '../temel/yardimci.js';
+import { basladi } from '../temel/oyunDurumu.js';
+import { akisEkle } from '../temel/akis.js';
 import { ses } from '../audio/ses.js';
 import { NET } from './netDurum.js';
 import { netKomut, BAGLANTI_HATASI } from './sunucu.js';

@@ -1,5 +1,5 @@
 // The friend list (stored) and what the server tells about friends (for this page only).
-import { jsonOku, yaz } from '../shell/depo.js';
+import { jsonOku, yaz } from '../temel/depo.js';
 import { kodGecerli } from './kimlik.js';
 import { gosterimMetni } from './kurallar.js';
 

@@ -1,6 +1,6 @@
 // Quick messages and their speech balloons over the player and over other players.
 import * as THREE from 'three';
-import { sahne } from '../shell/sahne.js';
+import { sahne } from '../temel/sahne.js';
 import { K } from '../characters/kahraman.js';
 import { NET } from './netDurum.js';
 

@@ -4,7 +4,7 @@ import { kamAtlaAyarla } from '../control/kamera.js';
 import { ipBasiliAyarla } from '../control/girdi.js';
 import { IC, icAyarla } from '../interiors/icDurum.js';
 import { icTemizle } from '../interiors/ic.js';
-import { bildir } from '../shell/bildirim.js';
+import { bildir } from '../temel/bildirim.js';
 
 /** Hero 2 m off on x and z and 0.5 m above (x, y, z), in the air, nothing held; banner with the name. */
 export function isinlan(x, y, z, ad) {

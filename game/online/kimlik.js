@@ -1,6 +1,6 @@
 // The lasting identity: a friend code players tell each other and a secret key that proves it.
 // The key goes to the server with the join and nowhere else: never logged, never shown.
-import { jsonOku, yaz } from '../shell/depo.js';
+import { jsonOku, yaz } from '../temel/depo.js';
 
 export const KIMLIK_ANAHTAR = 'zirpa-kimlik';
 export const ALFABE = 'ABCDEFGHJKLMNPQRSTUVWXYZ23456789';

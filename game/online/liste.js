@@ -1,8 +1,8 @@
 // The player list (Tab, "Oyuncular · Tab"), going next to a player, and the quick messages.
-import { $ } from '../shell/yardimci.js';
-import { basladi } from '../shell/oyunDurumu.js';
-import { akisEkle } from '../shell/akis.js';
-import { PUAN } from '../shell/puan.js';
+import { $ } from '../temel/yardimci.js';
+import { basladi } from '../temel/oyunDurumu.js';
+import { akisEkle } from '../temel/akis.js';
+import { PUAN } from '../temel/puan.js';
 import { K } from '../characters/kahraman.js';
 import { oyuncuAdi } from './oyuncu-adi.js';
 import { NET } from './netDurum.js';

@@ -1,8 +1,8 @@
 // Presence with the game server: our state out, the other players in.
-import { $, metinAlani } from '../shell/yardimci.js';
-import { basladi } from '../shell/oyunDurumu.js';
-import { akisEkle } from '../shell/akis.js';
-import { PUAN } from '../shell/puan.js';
+import { $, metinAlani } from '../temel/yardimci.js';
+import { basladi } from '../temel/oyunDurumu.js';
+import { akisEkle } from '../temel/akis.js';
+import { PUAN } from '../temel/puan.js';
 import { K } from '../characters/kahraman.js';
 import { kostum, kostumNo } from '../characters/kostumler.js';
 import { ses } from '../audio/ses.js';

@@ -1,5 +1,5 @@
 // The player's name: shown on the start screen, stored between visits, sent when joining.
-import { metinOku, yaz } from '../shell/depo.js';
+import { metinOku, yaz } from '../temel/depo.js';
 
 export const AD_ANAHTAR = 'zirpa-ad';
 const EN_UZUN = 16;

@@ -1,6 +1,6 @@
 // Other players in the city: a hero figure in their costume, a name tag, a rope line while they swing.
 import * as THREE from 'three';
-import { sahne } from '../shell/sahne.js';
+import { sahne } from '../temel/sahne.js';
 import { K, kahramanYap } from '../characters/kahraman.js';
 import { kostum } from '../characters/kostumler.js';
 import { poz } from '../characters/poz.js';

@@ -1,6 +1,6 @@
 // The settings panel ("Ayarlar") on the start screen and the pause overlay, key rebinding, and the
 // help lines that show the keys as they are bound now.
-import { $, DOKUN } from './yardimci.js';
+import { $, DOKUN } from '../temel/yardimci.js';
 import {
   AYAR,
   TUS_EYLEMLERI,

@@ -1,5 +1,5 @@
-import { $, DOKUN } from './yardimci.js';
-import { cizer, sahne, kamera, gunes, gokKure, pikselOran, pikselOranAyarla } from './sahne.js';
+import { $, DOKUN } from '../temel/yardimci.js';
+import { cizer, sahne, kamera, gunes, gokKure, pikselOran, pikselOranAyarla } from '../temel/sahne.js';
 import { sahneyiYukle } from './isitma.js';
 import { hud } from './hud.js';
 import { adAyarla } from '../online/oyuncu-adi.js';
@@ -14,11 +14,11 @@ import { sesAc, sesDuraklat as sesiDuraklat, sesSurdur as sesiSurdur } from '../
 import { sesOrtamGuncelle } from '../audio/ortam.js';
 import { sehirGuncelle } from '../city/sokakHayati.js';
 import { parcaGorunurluk, menzilCarpaniAyarla } from '../city/parcalar.js';
-import { ADIM_SINIRI, adimSuresi } from './adim.js';
+import { ADIM_SINIRI, adimSuresi } from '../temel/adim.js';
 import { kolGuncelle } from '../control/oyunKolu.js';
 import { eylemBagla } from '../control/eylemler.js';
 import { AYAR } from '../control/ayarlar.js';
-import { basladi, duraklat, basladiAyarla, duraklatAyarla } from './oyunDurumu.js';
+import { basladi, duraklat, basladiAyarla, duraklatAyarla } from '../temel/oyunDurumu.js';
 import { kayitGuncelle, kayittanDevam } from './kayit.js';
 import { dusmanGuncelle } from '../combat/dusman.js';
 import { agGuncelle } from '../combat/ag.js';

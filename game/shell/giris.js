@@ -1,4 +1,4 @@
-import { $, DOKUN } from './yardimci.js';
+import { $, DOKUN } from '../temel/yardimci.js';
 import { KOSTUMLER, KST, kostumSec } from '../characters/kostumler.js';
 import { oyuncuAdi } from '../online/oyuncu-adi.js';
 

@@ -1,4 +1,4 @@
-import { $ } from './yardimci.js';
+import { $ } from '../temel/yardimci.js';
 import { K } from '../characters/kahraman.js';
 import { GUC } from '../combat/vurusDurum.js';
 import { nisanHedef } from '../combat/ag.js';

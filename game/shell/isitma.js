@@ -1,5 +1,5 @@
 import * as THREE from 'three';
-import { cizer, sahne, kamera } from './sahne.js';
+import { cizer, sahne, kamera } from '../temel/sahne.js';
 import { deriMesh } from '../characters/iskelet.js';
 import { kalabalikOrnegi } from '../characters/kalabalik.js';
 import { ayiklama, ayiklamaAyarla, sehirParcalari } from '../city/parcalar.js';

@@ -1,10 +1,10 @@
 // The save record: autosave every 15 s of play, the saves on leaving and on P, the resume offer and
 // the resume itself. Storage goes through the storage module; a refusal never stops the game.
-import { $, metinAlani } from './yardimci.js';
-import { jsonOku, yaz } from './depo.js';
-import { basladi } from './oyunDurumu.js';
-import { akisEkle } from './akis.js';
-import { PUAN, puanAyarla } from './puan.js';
+import { $, metinAlani } from '../temel/yardimci.js';
+import { jsonOku, yaz } from '../temel/depo.js';
+import { basladi } from '../temel/oyunDurumu.js';
+import { akisEkle } from '../temel/akis.js';
+import { PUAN, puanAyarla } from '../temel/puan.js';
 import { kostumGoster } from './giris.js';
 import { K } from '../characters/kahraman.js';
 import { KOSTUMLER, kostumNo, kostumSec } from '../characters/kostumler.js';

@@ -1,7 +1,7 @@
 // The save record's rules, free of the page: reading a stored record soundly, the resume button's
 // sub-line with the age of the save, and the values a resume puts back.
 import { HARITA_SINIRI } from '../control/hareket.js';
-import { puanYazi } from './puan.js';
+import { puanYazi } from '../temel/puan.js';
 
 export const KAYIT_ANAHTAR = 'zirpa-kayit';
 export const KAYIT_SURUMU = 1;

@@ -1,7 +1,7 @@
 // The seeded generator and the city layout: parks, buildings, tiers and the exact draw counts.
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { rnd } from '../../game/shell/yardimci.js';
+import { rnd } from '../../game/temel/yardimci.js';
 import { mulberry32, TOHUM, tohumluRastgeleKur, asilRastgeleGeriKoy, _asilRastgele } from '../../game/city/tohum.js';
 import {
   BLOK, SOKAK, IZGARA, ADIM, YARI, MERKEZ, blokMerkezi, blokIndeksi,

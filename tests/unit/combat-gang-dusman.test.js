@@ -19,7 +19,7 @@ import {
 } from '../../game/combat/dusman.js';
 import { MERMILER } from '../../game/combat/hasar.js';
 import { K } from '../../game/characters/kahraman.js';
-import * as puan from '../../game/shell/puan.js';
+import * as puan from '../../game/temel/puan.js';
 import { olaylariAl } from '../../game/missions/gorevDurum.js';
 import { BAYILMA } from '../../game/combat/bayilma.js';
 

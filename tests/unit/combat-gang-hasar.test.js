@@ -10,7 +10,7 @@ import { DUSMAN } from '../../game/combat/dusman.js';
 import { BAYILMA } from '../../game/combat/bayilma.js';
 import { K } from '../../game/characters/kahraman.js';
 import { kostumSec } from '../../game/characters/kostumler.js';
-import * as puan from '../../game/shell/puan.js';
+import * as puan from '../../game/temel/puan.js';
 import * as kamera from '../../game/control/kamera.js';
 import { gucAyarla } from '../../game/combat/vurusDurum.js';
 import * as guc from '../../game/combat/vurusDurum.js';

@@ -4,7 +4,7 @@ import { test, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { BANNER, BINALAR, K, DUSMAN, vurusDurum, gorevDurum, uye, sifirla, v3, DT, SOKAK, kameraYap } from './combat-strike-kurulum.js';
 
-const puan = await import('../../game/shell/puan.js');
+const puan = await import('../../game/temel/puan.js');
 const { binaCarpma } = await import('../../game/combat/carpma.js');
 const ag = await import('../../game/combat/ag.js');
 const { yakinBinalar, kutuIcinde } = await import('../../game/city/sorgular.js');

@@ -37,7 +37,7 @@ if (BINALAR.length === 0) {
   yerlesimKur();
   asilRastgeleGeriKoy();
 }
-const { basladiAyarla } = await import('../../game/shell/oyunDurumu.js');
+const { basladiAyarla } = await import('../../game/temel/oyunDurumu.js');
 basladiAyarla();
 
 const { K } = await import('../../game/characters/kahraman.js');

@@ -4,7 +4,7 @@ import { test, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { BANNER, K, DUSMAN, vurusDurum, gorevDurum, uye, sifirla, v3, DT, SOKAK, kameraYap } from './combat-strike-kurulum.js';
 
-const puan = await import('../../game/shell/puan.js');
+const puan = await import('../../game/temel/puan.js');
 const { kostumSec } = await import('../../game/characters/kostumler.js');
 const { vur, ipCek, sokDalgasi } = await import('../../game/combat/vurus.js');
 const { inisYap } = await import('../../game/combat/inis.js');

@@ -7,7 +7,7 @@ import { cekilisler } from './cekilis.js';
 const { BINALAR, PARKLAR } = await import('../../game/city/yerlesim.js');
 const { blokMerkezi } = await import('../../game/city/izgara.js');
 const { K } = await import('../../game/characters/kahraman.js');
-const { basladiAyarla } = await import('../../game/shell/oyunDurumu.js');
+const { basladiAyarla } = await import('../../game/temel/oyunDurumu.js');
 const { ICO, icAyarla } = await import('../../game/interiors/icDurum.js');
 const etk = await import('../../game/interiors/etkilesim.js');
 const soygun = await import('../../game/interiors/soygun.js');

@@ -58,7 +58,7 @@ export function afis() {
 /** Makes the page a touch device or not (the flag is read by `dokunKur`). */
 export async function dokunmatikYap(v) {
   dokunmatik = v;
-  const { dokunKur } = await import('../../game/shell/yardimci.js');
+  const { dokunKur } = await import('../../game/temel/yardimci.js');
   dokunKur();
 }
 

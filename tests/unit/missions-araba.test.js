@@ -6,7 +6,7 @@ import { cekilisler } from './cekilis.js';
 
 const A = await import('../../game/missions/araba.js');
 const D = await import('../../game/missions/gorevDurum.js');
-const puan = await import('../../game/shell/puan.js');
+const puan = await import('../../game/temel/puan.js');
 const { SOKAKLAR, komsuKavsaklar, arabaBaslat, arabaGuncelle, arabaVur, arabaTemizle } = A;
 
 beforeEach(() => {

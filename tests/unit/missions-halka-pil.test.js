@@ -7,7 +7,7 @@ import { SAYFA, BANNER, sonBanner, kahraman, BINALAR, KULE } from './missions-ku
 const H = await import('../../game/missions/halkalar.js');
 const P = await import('../../game/missions/piller.js');
 const G = await import('../../game/missions/gorev.js');
-const puan = await import('../../game/shell/puan.js');
+const puan = await import('../../game/temel/puan.js');
 const { HALKALAR, halkaParkuru, halkaTesti, halkalariTemizle } = H;
 const { PILLER, pilleriKoy, pilGuncelle, pilYap } = P;
 

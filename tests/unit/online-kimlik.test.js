@@ -1,7 +1,7 @@
 // Identity and friend list: what is kept from storage, how a new identity looks, what a join sends.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { depoAyarla } from '../../game/shell/depo.js';
+import { depoAyarla } from '../../game/temel/depo.js';
 import { KIMLIK, ALFABE, kimlikGecerli, kimlikYap, kimlikYukle, KIMLIK_ANAHTAR } from '../../game/online/kimlik.js';
 import {
   ARKADASLAR,

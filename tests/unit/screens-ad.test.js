@@ -3,7 +3,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { adTemizle } from '../../game/online/oyuncu-adi.js';
 import { KOSTUMLER, kostum, kostumSec, kostumNo } from '../../game/characters/kostumler.js';
-import { puanYazi } from '../../game/shell/puan.js';
+import { puanYazi } from '../../game/temel/puan.js';
 
 test('names keep digits, ASCII and Turkish letters, space, _ and -, trimmed, at most 16', () => {
   const durumlar = [

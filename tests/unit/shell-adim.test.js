@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { adimSuresi, ADIM_SINIRI } from '../../game/shell/adim.js';
+import { adimSuresi, ADIM_SINIRI } from '../../game/temel/adim.js';
 
 test('a frame step is clamped to [0, 33 ms], never negative or NaN', () => {
   const durumlar = [

@@ -1,7 +1,7 @@
 // The storage module: every read and write reports how it went and none of them throws.
 import { test, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { depoAyarla, metinOku, jsonOku, yaz, sil } from '../../game/shell/depo.js';
+import { depoAyarla, metinOku, jsonOku, yaz, sil } from '../../game/temel/depo.js';
 
 /** A Web Storage stand-in; `hata` makes the named operations throw, `sigar` caps the stored characters. */
 function depo({ hata = [], sigar = Infinity, veri = {} } = {}) {

@@ -1,7 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import * as THREE from 'three';
-import { dokuzTekselliParca } from '../../game/shell/golgeSuzgeci.js';
+import { dokuzTekselliParca } from '../../game/temel/golgeSuzgeci.js';
 
 const ASIL = THREE.ShaderChunk.shadowmap_pars_fragment;
 const say = (metin, parca) => metin.split(parca).length - 1;

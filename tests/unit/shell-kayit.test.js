@@ -1,7 +1,7 @@
 // The save record: what counts as a record, what a resume puts back, and the resume button's wording.
 import { test, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { depoAyarla } from '../../game/shell/depo.js';
+import { depoAyarla } from '../../game/temel/depo.js';
 import { kayitOku } from '../../game/shell/kayit.js';
 import { yasYazi, devamAltSatiri, devamDegerleri, kayitYap } from '../../game/shell/kayitKurali.js';
 
