@@ -188,14 +188,14 @@ function pozla(d, dt, kosuyor) {
 }
 
 /**
- * Per-frame step of every gang member, walking from the end. A blow that faints the hero empties
- * the list mid-walk: the walk then stops, and whatever is placed meanwhile waits for the next frame.
+ * Per-frame step of every gang member, in list order. A blow that faints the hero empties the list
+ * mid-walk: the walk then stops, and whatever is placed meanwhile waits for the next frame.
  */
 export function dusmanGuncelle(dt) {
   const kesinti = DUSMAN_KESINTI;
-  for (let i = DUSMAN.length - 1; i >= 0; i--) {
+  const n = DUSMAN.length;
+  for (let i = 0; i < n; i++) {
     if (DUSMAN_KESINTI !== kesinti) break;
-    if (i >= DUSMAN.length) continue;
     dusmanAdim(DUSMAN[i], dt);
   }
   silinenleriAt();

@@ -363,8 +363,8 @@ describe('drawing and posing', () => {
 
 describe('the list changing under the step', () => {
   test('a blow that faints the hero empties the list mid-walk: no error, the rest skipped', () => {
-    const uzaktaki = uye('nisanci', catida(-10, -10));
     const vuran = [uye('normal', catida(0, 0)), uye('normal', catida(0.5, 0)), uye('agir', catida(0, 0.5))];
+    const uzaktaki = uye('nisanci', catida(-10, -10));
     K.p.copy(catida(0.2, 0.2));
     K.can = 5;
     for (const d of vuran) d.saldiri = 0.001;
@@ -374,7 +374,7 @@ describe('the list changing under the step', () => {
     assert.equal(DUSMAN.length, 0);
     assert.equal(K.can, 100);
     assert.ok(BAYILMA.oda && BAYILMA.gorev);
-    assert.equal(MERMILER.length, 0, 'the marksman earlier in the list never got its turn');
+    assert.equal(MERMILER.length, 0, 'the marksman later in the list never got its turn');
     assert.deepEqual(uzaktaki.p.toArray(), once.toArray());
     for (const d of [uzaktaki, ...vuran]) assert.equal(d.model.parent, null);
     // A new gang placed afterwards plays on.
@@ -383,10 +383,28 @@ describe('the list changing under the step', () => {
     assert.deepEqual(DUSMAN, [yeni]);
   });
 
+  test('the walk runs in list order: one out of health before the fainting blow still gets its knock-out', () => {
+    const yorgun = uye('normal', catida(-3, -3, 0));
+    yorgun.can = 0;
+    const vuran = uye('agir', catida(0, 0));
+    K.p.copy(catida(0.2, 0.2));
+    K.can = 5;
+    vuran.saldiri = 0.001;
+    const once = puan.PUAN;
+    dusmanGuncelle(DT);
+    assert.ok(BAYILMA.gorev, 'the blow fainted the hero');
+    assert.equal(yorgun.durum, 'yerde');
+    assert.equal(puan.PUAN - once, 150);
+    assert.deepEqual(
+      olaylariAl().map((o) => [o.tur, o.d]),
+      [['dusman', yorgun]],
+    );
+  });
+
   test('emptied and refilled in the middle of the walk: the fresh records wait for the next frame', () => {
     K.p.copy(catida(0, 0, 80));
-    const eski = [uye('normal', catida(-5, 0)), uye('normal', catida(5, 0))];
     const tetik = uye('normal', catida(0, 5));
+    const eski = [uye('normal', catida(-5, 0)), uye('normal', catida(5, 0))];
     let yeni = [];
     let bir = false;
     Object.defineProperty(tetik, 'tip', {
