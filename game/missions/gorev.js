@@ -215,8 +215,12 @@ export function gorevBasarisiz(baslik) {
   gorevBasla(GOREV_NO, false);
 }
 
-/** Acts on one combat event for the current mission, by the counts recorded with it. */
-function olayIsle({ tur, kalan, agla }) {
+/**
+ * Acts on one combat event for the current mission, by the counts recorded with it. `kare` is
+ * shared by the events of one frame: members of a wave that drop together report "none left"
+ * each, and that one clearing advances the siege one wave.
+ */
+function olayIsle({ tur, kalan, agla }, kare) {
   const g = GOREVLER[GOREV_NO];
   const v = gorevVeri;
   if (tur === 'araba') {
@@ -238,7 +242,8 @@ function olayIsle({ tur, kalan, agla }) {
       }
       break;
     case 'kusatma':
-      if (kalan !== 0) break;
+      if (kalan !== 0 || kare.dalga) break;
+      kare.dalga = true;
       if (v.dalga >= 3) gorevTamam(1800);
       else {
         v.dalga += 1;
@@ -267,7 +272,8 @@ function catiMerkezi(b) {
 
 /** The mission step of the frame: events, the kind's rules, beam, card, batteries. Returns the target or null. */
 export function gorevGuncelle(dt) {
-  for (const o of olaylariAl()) olayIsle(o);
+  const kare = { dalga: false };
+  for (const o of olaylariAl()) olayIsle(o, kare);
   // A faint restarts the mission (the gang is already gone), unless what came before it in this
   // frame completed the mission: no damage is taken then, so that faint would not have happened.
   if (BAYILMA.gorev) {

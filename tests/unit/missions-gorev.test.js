@@ -281,6 +281,28 @@ describe('the roof fights', () => {
     assert.equal(gorevHaydutlari().length, 10);
   });
 
+  test('"Kuşatma": a wave dropped together in one frame advances one wave, whatever the events', () => {
+    gorevBasla(6);
+    for (const [dalga, uye] of [
+      [1, 3],
+      [2, 4],
+      [3, 5],
+    ]) {
+      const gang = gorevHaydutlari();
+      assert.equal(gang.length, uye);
+      const once = puan.PUAN;
+      for (const d of gang) d.can = 0; // one shockwave
+      dusmanGuncelle(1 / 60);
+      adim();
+      assert.equal(puan.PUAN - once, uye * 150 + (dalga === 3 ? 1800 : 0));
+      assert.equal(D.gorevBitiyor, dalga === 3);
+      if (dalga < 3) {
+        assert.equal(D.gorevVeri.dalga, dalga + 1);
+        ileri(1500);
+      }
+    }
+  });
+
   test('"Kuşatma": a wave due after a restart does not land on the fresh mission', () => {
     gorevBasla(6);
     for (const d of gorevHaydutlari()) devir(d);
