@@ -23,6 +23,7 @@ import {
   gorevBitiyor,
   gorevBitiyorAyarla,
   olaylariAl,
+  olayKarariBagla,
   kalanGorev,
 } from './gorevDurum.js';
 import { araba, arabaBaslat, arabaTemizle } from './araba.js';
@@ -202,6 +203,11 @@ export function gorevBasla(n, baslikli = true) {
 export function gorevTamam(odul) {
   if (gorevBitiyor) return;
   gorevBitiyorAyarla(true);
+  tamamla(odul);
+}
+
+/** What a success does once decided: reward, cue, banner, the next mission's timer. */
+function tamamla(odul) {
   puanEkle(odul);
   ses('gorev');
   bildir('GÖREV TAMAM', GOREVLER[GOREV_NO].ad + ' · +' + odul, 3000);
@@ -215,26 +221,35 @@ export function gorevBasarisiz(baslik) {
   gorevBasla(GOREV_NO, false);
 }
 
-/**
- * Acts on one combat event for the current mission, by the counts recorded with it. `kare` is
- * shared by the events of one frame: members of a wave that drop together report "none left"
- * each, and that one clearing advances the siege one wave.
- */
-function olayIsle({ tur, kalan, agla }, kare) {
+/** The reward an event completes the current mission with, by the counts recorded with it; 0 for none. */
+function olayKarari({ tur, kalan, agla }) {
   const g = GOREVLER[GOREV_NO];
-  const v = gorevVeri;
-  if (tur === 'araba') {
-    if (g.tur === 'araba') gorevTamam(1500);
+  if (tur === 'araba') return g.tur === 'araba' ? 1500 : 0;
+  if (tur !== 'dusman') return 0;
+  if (g.tur === 'temizlik' && kalan === 0) return 1000;
+  if (g.tur === 'agusta' && agla >= 4) return 1200;
+  if (g.tur === 'kusatma' && kalan === 0 && gorevVeri.dalga >= 3) return 1800;
+  return 0;
+}
+olayKarariBagla(olayKarari);
+
+/**
+ * Acts on one combat event for the current mission, by the counts recorded with it; a success was
+ * decided when the event happened. `kare` is shared by the events of one frame: members of a wave
+ * that drop together report "none left" each, and that one clearing advances the siege one wave.
+ */
+function olayIsle({ tur, kalan, agla, odul }, kare) {
+  if (odul) {
+    tamamla(odul);
     return;
   }
+  const g = GOREVLER[GOREV_NO];
+  const v = gorevVeri;
+  const bina = v.bina;
   if (tur !== 'dusman') return;
   switch (g.tur) {
-    case 'temizlik':
-      if (kalan === 0) gorevTamam(1000);
-      break;
     case 'agusta':
-      if (agla >= 4) gorevTamam(1200);
-      else if (kalan === 0) {
+      if (agla < 4 && kalan === 0) {
         bildir('AĞ KULLAN', 'Haydutları ağla yakalaman gerekiyordu', 2200);
         sonra(AG_YENIDEN_GECIKME, () => {
           if (!gorevBitiyor) gorevBasla(GOREV_NO);
@@ -242,18 +257,15 @@ function olayIsle({ tur, kalan, agla }, kare) {
       }
       break;
     case 'kusatma':
-      if (kalan !== 0 || kare.dalga) break;
+      // The third clearing was decided as a success at its event.
+      if (kalan !== 0 || kare.dalga || v.dalga >= 3) break;
       kare.dalga = true;
-      if (v.dalga >= 3) gorevTamam(1800);
-      else {
-        v.dalga += 1;
-        const bina = v.bina;
-        sonra(DALGA_GECIKME, () => {
-          if (GOREVLER[GOREV_NO].tur !== 'kusatma' || gorevBitiyor) return;
-          catiyaHaydut(bina, v.dalga + 2, 'gorev');
-          bildir(v.dalga + '. DALGA', 'Haydutlar geliyor', 1500);
-        });
-      }
+      v.dalga += 1;
+      sonra(DALGA_GECIKME, () => {
+        if (GOREVLER[GOREV_NO].tur !== 'kusatma' || gorevBitiyor) return;
+        catiyaHaydut(bina, v.dalga + 2, 'gorev');
+        bildir(v.dalga + '. DALGA', 'Haydutlar geliyor', 1500);
+      });
       break;
     case 'rehine':
       if (kalan === 0) bildir('ÇATI TEMİZ', 'Rehinenin yanına git', 2000);

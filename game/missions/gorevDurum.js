@@ -31,8 +31,9 @@ export function gorevBitiyorAyarla(v) {
 }
 
 /**
- * Events waiting for the mission step, oldest first: { tur, d, kalan, agla }, with the mission
- * gang still active and the webbed count as they were at that moment.
+ * Events waiting for the mission step, oldest first: { tur, d, kalan, agla, odul }, with the
+ * mission gang still active and the webbed count as they were at that moment, and the reward of
+ * the success the event decided (0 for none).
  */
 export const OLAYLAR = [];
 
@@ -43,13 +44,27 @@ export function kalanGorev() {
   return n;
 }
 
+// The mission logic's judge: the reward an event completes the current mission with, or 0.
+let karar = null;
+
+/** Set once by the mission logic. */
+export function olayKarariBagla(f) {
+  karar = f;
+}
+
 /**
  * A combat event for the current mission: "dusman" when any gang member is knocked out or webbed
  * (with its record), "araba" when the van is stopped. Recorded with the counts it is judged by, so
- * the mission step, later in the frame, decides each event as it stood when it happened.
+ * the mission step, later in the frame, acts on each event as it stood when it happened. Success
+ * is decided here and then (`odul`), so no damage lands between the event and that step.
  */
 export function gorevOlay(tur, d) {
-  OLAYLAR.push({ tur, d: d || null, kalan: kalanGorev(), agla: gorevVeri.agla || 0 });
+  const o = { tur, d: d || null, kalan: kalanGorev(), agla: gorevVeri.agla || 0, odul: 0 };
+  if (karar && !gorevBitiyor) {
+    o.odul = karar(o);
+    if (o.odul) gorevBitiyor = true;
+  }
+  OLAYLAR.push(o);
 }
 
 /** Takes the waiting events out, oldest first. */

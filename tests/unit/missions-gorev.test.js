@@ -511,6 +511,32 @@ describe('fainting and clean-up', () => {
     assert.equal(gorevHaydutlari().length, 0);
   });
 
+  test('success is decided at the event: a blow later in the same gang step does no damage', () => {
+    for (const [n, bitir] of [
+      [2, (gang) => gang.forEach((d) => (d.can = 0))],
+      [3, (gang) => gang.forEach((d) => agla(d))],
+      [4, () => {
+        for (let i = 0; i < 3; i++) araba.arabaVur();
+      }],
+    ]) {
+      dusmanTemizle();
+      gorevBasla(n);
+      const [vuran] = catiyaHaydut(BINALAR[0], 1, 'serbest');
+      vuran.tip = 'normal';
+      vuran.p.set(K.p.x + 0.5, K.p.y, K.p.z);
+      vuran.saldiri = 0.001;
+      K.can = 5;
+      const i = BANNER.length;
+      bitir(gorevHaydutlari());
+      dusmanGuncelle(1 / 60);
+      adim();
+      assert.equal(K.can, 5, `mission ${n}: no damage`);
+      assert.deepEqual(bannerlar(i).filter((b) => b === 'BAYILDIN' || b === 'GÖREV TAMAM'), ['GÖREV TAMAM']);
+      ileri(3200);
+    }
+    K.can = 100;
+  });
+
   test('a restart takes rings, bombs, van, hostage and the mission gang out of the scene', () => {
     gorevBasla(7);
     const r = D.gorevVeri.rehine;
