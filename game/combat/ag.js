@@ -278,7 +278,9 @@ export function aglaBagla(d, yon) {
   if (YATAY.lengthSq() > 1e-12) {
     YATAY.normalize();
     const bas = new THREE.Vector3(d.p.x, d.p.y + GOGUS, d.p.z);
-    const c = binaCarpma(bas, UC.copy(bas).addScaledVector(YATAY, DUVAR_ARAMA));
+    // The cast samples every 0.5 m and a sample on a face is not inside: casting half a step
+    // further meets a face anywhere short of 4.5 m.
+    const c = binaCarpma(bas, UC.copy(bas).addScaledVector(YATAY, DUVAR_ARAMA + 0.5));
     if (c && c.normal.y < 0.5) duvar = c;
   }
 

@@ -175,10 +175,14 @@ test('the 41st splat removes the first; all share one material', () => {
   assert.equal(new Set(IZLER.map((m) => m.material)).size, 1);
 });
 
-test('a wall just under 4 m behind pins the member upright 0.45 m out; 5 m behind, it lies flat', () => {
+test('a wall up to 4.5 m behind pins the member upright 0.45 m out; farther behind, it lies flat', () => {
   const satirlar = [
-    // metres in front of the wall, stuck (the cast samples every 0.5 m up to 4 m)
+    // metres in front of the wall, stuck
     [3.9, true],
+    [4, true],
+    [4.3, true],
+    [4.45, true],
+    [4.6, false],
     [5, false],
   ];
   for (const [uzak, duvarda] of satirlar) {
