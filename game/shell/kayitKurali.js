@@ -69,8 +69,8 @@ export function devamGorevi(kayit, gorevSayisi) {
 /** The resume button's sub-line: score, mission name (empty when the chain has no such mission), age. */
 export function devamAltSatiri(kayit, gorevler, simdi) {
   const puan = sayiMi(kayit.puan) ? kayit.puan : 0;
-  const n = sayiMi(kayit.gorev) ? Math.trunc(kayit.gorev) : 0;
-  const gorev = gorevler[n];
+  // A record without a mission number names no mission.
+  const gorev = sayiMi(kayit.gorev) ? gorevler[Math.trunc(kayit.gorev)] : null;
   const ad = gorev ? gorev.ad : '';
   const yas = sayiMi(kayit.t) ? simdi - kayit.t : 0;
   return `${puanYazi(puan)} puan · ${ad} · ${yasYazi(yas)}`;

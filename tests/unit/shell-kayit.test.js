@@ -82,8 +82,14 @@ test('the age of a save in words', () => {
 
 test('the resume sub-line: Turkish grouping, the mission name or nothing', () => {
   const gorevler = [{ ad: 'Liman Kulesi' }, { ad: 'Çatı Temizliği' }];
-  assert.equal(devamAltSatiri({ puan: 25000, gorev: 1, t: 0 }, gorevler, 1000), '25.000 puan · Çatı Temizliği · az önce');
-  assert.equal(devamAltSatiri({ puan: 7, gorev: 12, t: 0 }, gorevler, 3 * 60000), '7 puan ·  · 3 dk önce');
+  for (const [kayit, simdi, satir] of [
+    [{ puan: 25000, gorev: 1, t: 0 }, 1000, '25.000 puan · Çatı Temizliği · az önce'],
+    [{ puan: 7, gorev: 12, t: 0 }, 3 * 60000, '7 puan ·  · 3 dk önce'],
+    [{ puan: 7, gorev: -1, t: 0 }, 0, '7 puan ·  · az önce'],
+    [{ puan: 7, t: 0 }, 0, '7 puan ·  · az önce'],
+  ]) {
+    assert.equal(devamAltSatiri(kayit, gorevler, simdi), satir, JSON.stringify(kayit));
+  }
 });
 
 test('a written record rounds as stored and puts a hero inside a building on the ground outside', () => {
