@@ -31,11 +31,14 @@ export function pilYap(p) {
   return m;
 }
 
-/** Thirty distinct records other than the tower, any tier, one battery on each roof. */
+/**
+ * Thirty distinct buildings other than the tower, one battery on each one's topmost tier: a lower
+ * tier's roof lies under the tier above it, out of reach.
+ */
 export function pilleriKoy() {
   for (const m of PILLER) if (m.parent) m.parent.remove(m);
   PILLER.length = 0;
-  const adaylar = BINALAR.filter((b) => !b.kule);
+  const adaylar = BINALAR.filter((b) => !b.kule && b.tepe);
   const n = Math.min(PIL_SAYISI, adaylar.length);
   const p = new THREE.Vector3();
   for (let k = 0; k < n; k++) {

@@ -91,6 +91,21 @@ describe('the batteries', () => {
     assert.ok(PILLER.some((m, i) => !m.position.equals(ilk[i])), 'another load, other places');
   });
 
+  test('every load: each on the top roof of a building of its own, under nothing (20 loads)', () => {
+    for (let yukleme = 0; yukleme < 20; yukleme++) {
+      pilleriKoy();
+      const binalar = new Set();
+      for (const m of PILLER) {
+        const p = m.position;
+        const b = BINALAR.find((o) => Math.abs(p.y - o.h - 2) < 1e-9 && Math.abs(p.x - o.x) <= o.w / 4 && Math.abs(p.z - o.z) <= o.d / 4);
+        binalar.add(`${b.x},${b.z}`);
+        const ustunde = BINALAR.filter((o) => Math.abs(p.x - o.x) < o.w / 2 && Math.abs(p.z - o.z) < o.d / 2 && o.h > b.h);
+        assert.deepEqual(ustunde, [], `load ${yukleme}: a battery under a taller tier`);
+      }
+      assert.equal(binalar.size, 30, `load ${yukleme}: thirty buildings`);
+    }
+  });
+
   test('each pays 50 within 4 m and spins meanwhile; the last pays 50 and the 2000 bonus in the same frame', () => {
     PILLER.length = 0;
     const yer = [new Vector3(0, 50, 0), new Vector3(6, 50, 0), new Vector3(100, 50, 0)];
