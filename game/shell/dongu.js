@@ -30,6 +30,7 @@ import { gorevGuncelle, gorevBasla } from '../missions/gorev.js';
 import { miniGuncelle } from '../missions/mini.js';
 import { soygunGuncelle } from '../interiors/soygun.js';
 import { etkilesimGuncelle } from '../interiors/etkilesim.js';
+import { bayilmaIsle } from '../interiors/icTemizle.js';
 import { NET, netGuncelle } from '../online/net.js';
 
 // The frame loop, the start of a game, pause and resume, the catch-up after a
@@ -108,6 +109,8 @@ export function oyunGuncelle(dt) {
   vurusZamanGuncelle(dt);
   dalgaGuncelle(dt);
   mermiGuncelle(dt);
+  // A bullet that fainted him indoors takes the room down before the camera looks at it.
+  bayilmaIsle();
   gucYenile(dt);
   canYenile(dt);
   sesOrtamGuncelle(dt);

@@ -393,6 +393,53 @@ test('fainting inside a robbed room: he wakes at the tower foot, the room gone, 
   assert.deepEqual(sayfa.hatalar, []);
 });
 
+test('a bullet that faints him indoors takes the room down in that same frame', async () => {
+  await sayfa.evaluate(() => {
+    const z = window.__zirpa;
+    const b = z.BINALAR.find((o) => o.kapi && !o.kule);
+    z.iceGir(b);
+    z.K.can = 1;
+    const V = z.K.p.constructor;
+    // A bullet at his chest, already past its whiz.
+    z.MERMILER.push({
+      p: new V(z.K.p.x, z.K.p.y + 1, z.K.p.z),
+      v: new V(0, 0, 0),
+      omur: 1,
+      m: { position: { copy() {} }, parent: null },
+      viz: true,
+    });
+  });
+  assert.ok((await durum()).oda);
+  await oyna(1);
+  const d = await durum();
+  assert.equal(d.can, 100, 'he fainted');
+  assert.equal(d.ic, null);
+  assert.equal(d.oda, false);
+  assert.equal(d.isik, 0);
+  const kule = await sayfa.evaluate(() => window.__zirpa.BINALAR.find((b) => b.kule));
+  assert.ok(yakin(d.p, [kule.x + 30, 0, kule.z + 40], 0.5), `at the tower foot: ${d.p}`);
+  assert.deepEqual(sayfa.hatalar, []);
+});
+
+test('a teleport from inside a room takes the room down first', async () => {
+  await sayfa.evaluate(() => {
+    const z = window.__zirpa;
+    z.iceGir(z.BINALAR.find((o) => o.kapi && !o.kule));
+  });
+  assert.ok((await durum()).oda);
+  await sayfa.evaluate(() => window.__zirpa.net.yaninaGit({ p: { x: 10, y: 40, z: -20 }, ad: 'Deniz' }));
+  const d = await durum();
+  assert.equal(d.ic, null);
+  assert.equal(d.oda, false);
+  assert.equal(d.isik, 0);
+  assert.deepEqual(d.sis, [120, 620]);
+  assert.deepEqual(d.p, [12, 40.5, -18]);
+  assert.deepEqual([d.baslik, d.alt], ['IŞINLANDIN', 'Deniz yanında']);
+  await oyna(2);
+  assert.equal((await durum()).oda, false);
+  assert.deepEqual(sayfa.hatalar, []);
+});
+
 test('rooms of every kind come and go, freeing their geometry and compiling nothing new', async () => {
   const sayac = () =>
     sayfa.evaluate(() => {
