@@ -4,6 +4,8 @@ import { NET } from './netDurum.js';
 export const SUNUCU_ANAHTAR = 'zirpa-sunucu';
 const API = '/api/zirpa/';
 const ZAMAN_ASIMI = 4000;
+/** A reply body larger than this is no reply of our server: the call fails. */
+export const YANIT_EN_COK = 256 * 1024;
 
 export const BAGLI_DEGIL = 'Sunucuya bağlı değilsin';
 export const BAGLANTI_HATASI = 'Bağlantı hatası';
@@ -59,9 +61,39 @@ export function yanitCoz(metin) {
   }
 }
 
+/** The reply's body as text, read no further than 256 KiB; null when it is larger. */
+async function govdeOku(r) {
+  if (Number(r.headers.get('content-length')) > YANIT_EN_COK) return null;
+  if (!r.body || typeof r.body.getReader !== 'function') {
+    const metin = await r.text();
+    return metin.length > YANIT_EN_COK ? null : metin;
+  }
+  const okuyucu = r.body.getReader();
+  const parcalar = [];
+  let boy = 0;
+  for (;;) {
+    const { done, value } = await okuyucu.read();
+    if (done) break;
+    boy += value.byteLength;
+    if (boy > YANIT_EN_COK) {
+      okuyucu.cancel().catch(() => {});
+      return null;
+    }
+    parcalar.push(value);
+  }
+  const tum = new Uint8Array(boy);
+  let i = 0;
+  for (const p of parcalar) {
+    tum.set(p, i);
+    i += p.byteLength;
+  }
+  return new TextDecoder().decode(tum);
+}
+
 /**
  * One call: POST origin + "/api/zirpa/" + yol with the JSON of `govde` as text/plain.
- * Resolves to { durum, veri }; durum 0 on a network error, a refusal or the 4 s abort. Never rejects.
+ * Resolves to { durum, veri }; durum 0 on a network error, a refusal, the 4 s abort or a reply
+ * body over 256 KiB. Never rejects.
  */
 export async function netIstek(yol, govde, adres = NET.adres) {
   if (adres === null || typeof fetch !== 'function') return { durum: 0, veri: {} };
@@ -76,7 +108,8 @@ export async function netIstek(yol, govde, adres = NET.adres) {
       credentials: 'omit',
       cache: 'no-store',
     });
-    const metin = await r.text();
+    const metin = await govdeOku(r);
+    if (metin === null) return { durum: 0, veri: {} };
     return { durum: r.status, veri: yanitCoz(metin) };
   } catch {
     return { durum: 0, veri: {} };

@@ -64,6 +64,16 @@ test('one call against a local server: text/plain POST, status and reply, refusa
     istek.on('end', () => {
       gelen.push({ yontem: istek.method, yol: istek.url, tur: istek.headers['content-type'], govde });
       if (istek.url.endsWith('/bekle')) return; // never answers
+      const buyuk = /\/buyuk-(\d+)-(uzunluklu|parcali)$/.exec(istek.url);
+      if (buyuk) {
+        // A JSON object of exactly n bytes, its length announced or streamed in pieces.
+        const n = Number(buyuk[1]);
+        const metin = '{"a":"' + 'x'.repeat(n - 8) + '"}';
+        const uzunluklu = buyuk[2] === 'uzunluklu';
+        yanit.writeHead(200, uzunluklu ? { 'Content-Length': n } : {});
+        for (let i = 0; i < n; i += 8192) yanit.write(metin.slice(i, i + 8192));
+        return yanit.end();
+      }
       if (istek.url.endsWith('/html')) {
         yanit.writeHead(502, { 'Content-Type': 'text/html' });
         return yanit.end('<h1>bad gateway</h1>');
@@ -87,6 +97,20 @@ test('one call against a local server: text/plain POST, status and reply, refusa
 
     assert.deepEqual(await netIstek('durum', {}, null), { durum: 0, veri: {} }, 'no server, no request');
     assert.equal(gelen.length, 3);
+
+    // A body over 256 KiB fails the call, whether its length is announced or not.
+    for (const [n, gecer] of [
+      [256 * 1024, true],
+      [256 * 1024 + 1, false],
+      [3 * 1024 * 1024, false],
+    ]) {
+      for (const tur of ['uzunluklu', 'parcali']) {
+        const r = await netIstek(`buyuk-${n}-${tur}`, {}, adres);
+        assert.equal(r.durum, gecer ? 200 : 0, `${n} bytes, ${tur}`);
+        assert.equal(gecer ? r.veri.a.length : Object.keys(r.veri).length, gecer ? n - 8 : 0);
+      }
+    }
+    gelen.splice(3);
 
     // Commands: nothing without a joined id, id and secret added, a network failure named.
     NET.adres = adres;
