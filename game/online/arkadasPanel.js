@@ -4,11 +4,14 @@ import { basladi } from '../temel/oyunDurumu.js';
 import { akisEkle } from '../temel/akis.js';
 import { ses } from '../audio/ses.js';
 import { NET } from './netDurum.js';
-import { netKomut, BAGLANTI_HATASI } from './sunucu.js';
+import { netKomut, BAGLANTI_HATASI, BAGLI_DEGIL } from './sunucu.js';
 import { KIMLIK } from './kimlik.js';
 import {
   ARKADASLAR,
   ARK,
+  KATIL_EN_COK,
+  GELEN_EN_COK,
+  KUYRUK_EN_COK,
   arkadasEkleYerel,
   arkadasSilYerel,
   sohbetEkle,
@@ -177,13 +180,25 @@ function arkadasSatiri(a) {
   return satir;
 }
 
-/** Ends a friendship on both sides: the server is told, the list forgets the friend either way. */
+/**
+ * Ends a friendship on both sides: the server is told, the list forgets the friend either way. A
+ * reply the server built before it took the removal may still list the friend: the code is kept
+ * aside until the server stops listing it. When the server was not reached or refused, the
+ * friendship stands there, and the friend comes back with the next listing.
+ */
 async function arkadasSil(a) {
   silinecek = null;
+  const ad = a.ad;
   arkadasSilYerel(a.kod);
+  ARK.silinen.add(a.kod);
   arkadasCiz(true);
   const r = await netKomut('sil', { kod: a.kod });
-  akisEkle(r.hata ? a.ad + ' silinemedi: ' + r.hata : a.ad + ' arkadaşlarından çıkarıldı');
+  if (r.hata) ARK.silinen.delete(a.kod);
+  if (r.hata === BAGLI_DEGIL || r.hata === BAGLANTI_HATASI) {
+    akisEkle(ad + ' bu cihazdaki listeden çıkarıldı; sunucuya ulaşılamadı, arkadaşlığınız orada sürüyor');
+  } else {
+    akisEkle(r.hata ? ad + ' silinemedi: ' + r.hata : ad + ' arkadaşlarından çıkarıldı');
+  }
 }
 
 async function yanitla(g, kabul) {
@@ -307,38 +322,50 @@ export function sohbetKur() {
 
 // ---------------------------------------------------------------- friend data of a state reply
 
+/**
+ * The friend fields of a state reply, each taken only as far as our server can fill it: online
+ * friends up to the 200 a join can send, 50 pending requests, 100 acceptances, removals and
+ * messages. One request cue and one message cue at most per reply.
+ */
 export function netArkadasVerisi(v) {
-  ARK.cevrim = new Map(kodAdListesi(v.ark).map((a) => [a.kod, a]));
+  const ark = kodAdListesi(v.ark, KATIL_EN_COK);
+  const listelenen = new Set(ark.map((a) => a.kod));
+  for (const kod of [...ARK.silinen]) if (!listelenen.has(kod)) ARK.silinen.delete(kod);
+  ARK.cevrim = new Map(ark.filter((a) => !ARK.silinen.has(a.kod)).map((a) => [a.kod, a]));
   for (const a of ARK.cevrim.values()) arkadasEkleYerel(a.kod, a.ad);
 
-  const gelenHam = kodAdListesi(v.gelen);
+  const gelenHam = kodAdListesi(v.gelen, GELEN_EN_COK);
   const sunucudaki = new Set(gelenHam.map((g) => g.kod));
   // An answer reaches the server after a reply or two may still list the request.
   for (const kod of [...ARK.cevaplanan]) if (!sunucudaki.has(kod)) ARK.cevaplanan.delete(kod);
   const gelen = gelenHam.filter((g) => !ARK.cevaplanan.has(g.kod));
   const eski = new Set(ARK.gelen.map((g) => g.kod));
+  let istekSesi = false;
   for (const g of gelen) {
     if (eski.has(g.kod)) continue;
     akisEkle(g.ad + ' arkadaşlık isteği gönderdi (Arkadaşlar)');
-    ses('istek');
+    istekSesi = true;
   }
+  if (istekSesi) ses('istek');
   ARK.gelen = gelen;
 
   // Friends who ended the friendship on their side (once the server reports it).
-  for (const a of kodAdListesi(v.silindi)) arkadasSilYerel(a.kod);
+  for (const a of kodAdListesi(v.silindi, KUYRUK_EN_COK)) arkadasSilYerel(a.kod);
 
-  for (const a of kodAdListesi(v.kabul)) {
+  for (const a of kodAdListesi(v.kabul, KUYRUK_EN_COK)) {
     arkadasEkleYerel(a.kod, a.ad);
     akisEkle(a.ad + ' arkadaşlık isteğini kabul etti');
   }
 
   if (Array.isArray(v.msj)) {
-    for (const m of v.msj) {
+    let mesajSesi = false;
+    for (const m of v.msj.slice(0, KUYRUK_EN_COK)) {
       const [k] = kodAdListesi([m]);
       const metin = gosterimMetni(m && m.metin);
       if (!k || !metin) continue;
       sohbetEkle(k.kod, { ben: false, metin });
-      ses('mesaj');
+      if (!mesajSesi) ses('mesaj');
+      mesajSesi = true;
       if (sohbetAcikMi(k.kod)) {
         sohbetCiz();
       } else {

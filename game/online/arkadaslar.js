@@ -8,6 +8,9 @@ export const ARKADAS_ANAHTAR = 'zirpa-arkadas';
 export const KATIL_EN_COK = 200;
 /** Chat lines kept per friend. */
 export const SOHBET_EN_COK = 80;
+/** The most a state reply of our server lists: pending requests, and queued acceptances, messages or removals. */
+export const GELEN_EN_COK = 50;
+export const KUYRUK_EN_COK = 100;
 
 /** Friends {kod, ad}, oldest first. */
 export const ARKADASLAR = [];
@@ -15,7 +18,8 @@ export const ARKADASLAR = [];
 /**
  * `cevrim`: online mutual friends by code; `gelen`: pending requests to us; `sohbet`: chat lines by
  * code; `acik`: the code whose chat box is open; `okunmamis`: unread messages, all friends together.
- * `cevaplanan`: requests answered here that the server may still list for a reply or two.
+ * `cevaplanan`: requests answered here that the server may still list for a reply or two;
+ * `silinen`: friends removed here, likewise, until the server stops listing them.
  */
 export const ARK = {
   cevrim: new Map(),
@@ -24,6 +28,7 @@ export const ARK = {
   acik: null,
   okunmamis: 0,
   cevaplanan: new Set(),
+  silinen: new Set(),
 };
 
 /** A stored or received list as {kod, ad} records: bad codes dropped, each code once (first place). */
@@ -43,11 +48,15 @@ export function arkadasKaydet() {
   yaz(ARKADAS_ANAHTAR, ARKADASLAR.map((a) => ({ kod: a.kod, ad: a.ad })));
 }
 
+/** The stored list, its newest 200 (what a join can send). */
 export function arkadasYukle() {
-  ARKADASLAR.splice(0, ARKADASLAR.length, ...arkadasTemizle(jsonOku(ARKADAS_ANAHTAR).deger));
+  ARKADASLAR.splice(0, ARKADASLAR.length, ...arkadasTemizle(jsonOku(ARKADAS_ANAHTAR).deger).slice(-KATIL_EN_COK));
 }
 
-/** Puts a friend into the list, or renames one already there; stores only when something changed. */
+/**
+ * Puts a friend into the list, or renames one already there; stores only when something changed.
+ * A full list (200, what a join can send) takes no one new.
+ */
 export function arkadasEkleYerel(kod, ad) {
   if (!kodGecerli(kod)) return;
   const temiz = gosterimMetni(ad, 16);
@@ -56,6 +65,7 @@ export function arkadasEkleYerel(kod, ad) {
     if (!temiz || a.ad === temiz) return;
     a.ad = temiz;
   } else {
+    if (ARKADASLAR.length >= KATIL_EN_COK) return;
     ARKADASLAR.push({ kod, ad: temiz });
   }
   arkadasKaydet();
@@ -83,11 +93,11 @@ export function sohbetEkle(kod, satir) {
   return s;
 }
 
-/** {kod, ad} entries of a reply field that name a valid code. */
-export function kodAdListesi(v) {
+/** {kod, ad} entries of a reply field that name a valid code, of its first `enCok` entries. */
+export function kodAdListesi(v, enCok = Infinity) {
   if (!Array.isArray(v)) return [];
   const sonuc = [];
-  for (const e of v) {
+  for (const e of v.length > enCok ? v.slice(0, enCok) : v) {
     if (e && kodGecerli(e.kod)) sonuc.push({ kod: e.kod, ad: gosterimMetni(e.ad, 16) || e.kod });
   }
   return sonuc;

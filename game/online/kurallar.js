@@ -10,6 +10,10 @@ export const ADIM_ARASI = 0.125;
 export const ATLAMA_MESAFESI = 40;
 /** Consecutive failures after which the HUD says offline. */
 export const CEVRIMDISI_HATA = 3;
+/** The most players our server lists in a state reply (the nearest ones); further entries are ignored. */
+export const OYUNCU_EN_COK = 64;
+/** A remote player's ring wave at most this often (ms), however often its effect counter moves. */
+export const DALGA_ARALIK = 1000;
 
 /** Our state letter from the hero record, in order of priority. */
 export function benimHal(K) {
@@ -99,6 +103,7 @@ export function uzakKayitYap(o) {
     h: typeof o.h === 'string' ? o.h : 's',
     ip: uclu(o.ip),
     e: o.e,
+    dalgaSon: -Infinity,
     faz: 0,
     pu: tamsayi(o.pu),
     mc: o.mc,
@@ -112,10 +117,11 @@ export function uzakKayitYap(o) {
 
 /**
  * Applies one entry to its record and returns what the page should do about it:
- * `mesaj` the quick-message index to show (or 0), `ipSesi` the rope cue, `dalga` a ring wave.
- * `MESAJLAR` gives the texts; an index without a text shows nothing.
+ * `mesaj` the quick-message index to show (or 0), `ipSesi` the rope cue, `dalga` a ring wave
+ * (one a second at most: `simdi` is the page clock in ms). `MESAJLAR` gives the texts; an index
+ * without a text shows nothing.
  */
-export function uzakGirdiUygula(r, o, MESAJLAR) {
+export function uzakGirdiUygula(r, o, MESAJLAR, simdi = 0) {
   const olay = { mesaj: 0, ipSesi: false, dalga: false, atladi: false };
   if (o.mc !== r.mc) {
     r.mc = o.mc;
@@ -137,7 +143,10 @@ export function uzakGirdiUygula(r, o, MESAJLAR) {
   }
   if (o.e !== r.e) {
     r.e = o.e;
-    olay.dalga = true;
+    if (!(simdi - r.dalgaSon < DALGA_ARALIK)) {
+      r.dalgaSon = simdi;
+      olay.dalga = true;
+    }
   }
   return olay;
 }

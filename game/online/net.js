@@ -21,6 +21,7 @@ import {
   uzakGirdiUygula,
   cevrimYazisi,
   CEVRIMDISI_HATA,
+  OYUNCU_EN_COK,
   UZAK_POZ,
 } from './kurallar.js';
 import { MESAJLAR, BEN, balonGoster, balonlarGuncelle } from './balon.js';
@@ -67,7 +68,9 @@ function yanitUygula(v) {
   NET.n = Number.isInteger(v.n) && v.n > 0 ? v.n : 1;
   netArkadasVerisi(v);
   const listelenen = new Set();
-  for (const o of v.o) {
+  const simdi = performance.now();
+  // No more figures than our server lists: the nearest 64.
+  for (const o of v.o.length > OYUNCU_EN_COK ? v.o.slice(0, OYUNCU_EN_COK) : v.o) {
     if (!girdiGecerli(o)) continue;
     listelenen.add(o.id);
     let r = NET.digerleri.get(o.id);
@@ -75,7 +78,7 @@ function yanitUygula(v) {
       r = uzakEkle(o);
       if (!NET.ilk) akisEkle(r.ad + ' şehre katıldı');
     }
-    const olay = uzakGirdiUygula(r, o, MESAJLAR);
+    const olay = uzakGirdiUygula(r, o, MESAJLAR, simdi);
     if (olay.mesaj) {
       balonGoster(r, MESAJLAR[olay.mesaj]);
       akisEkle(r.ad + ': ' + MESAJLAR[olay.mesaj]);

@@ -117,6 +117,26 @@ test('the stored list is loaded, renamed in place and written only when it chang
   depoAyarla(null);
 });
 
+test('never more than 200 friends: a full list takes no one new, a longer stored one keeps its newest 200', () => {
+  const kod = (i) => 'K' + String(i).padStart(6, '0');
+  const uzun = Array.from({ length: 260 }, (_, i) => ({ kod: kod(i), ad: 'o' + i }));
+  const d = bellek({ [ARKADAS_ANAHTAR]: JSON.stringify(uzun) });
+  depoAyarla(d);
+  arkadasYukle();
+  assert.deepEqual(ARKADASLAR, uzun.slice(60));
+  arkadasEkleYerel(kod(999), 'yeni');
+  assert.equal(ARKADASLAR.length, 200);
+  assert.ok(!ARKADASLAR.some((a) => a.kod === kod(999)));
+  arkadasEkleYerel(kod(100), 'yeni ad');
+  assert.equal(ARKADASLAR.find((a) => a.kod === kod(100)).ad, 'yeni ad', 'renaming still works');
+  ARKADASLAR.length = 0;
+  for (let i = 0; i < 3000; i++) arkadasEkleYerel(kod(i), 'o' + i);
+  assert.equal(ARKADASLAR.length, 200);
+  assert.equal(JSON.parse(d.getItem(ARKADAS_ANAHTAR)).length, 200);
+  ARKADASLAR.length = 0;
+  depoAyarla(null);
+});
+
 test('a chat keeps its last 80 lines', () => {
   for (let i = 0; i < 85; i++) sohbetEkle('KAAAAAA', { ben: i % 2 === 0, metin: 'm' + i });
   const s = ARK.sohbet.get('KAAAAAA');

@@ -101,6 +101,18 @@ test('message and effect counters: seen at first sight, shown once per change, o
   }
 });
 
+test('a ring wave at most once a second per player, however often the effect counter moves', () => {
+  const r = uzakKayitYap(girdi({ e: 0 }));
+  const halkalar = [];
+  // A report every 125 ms for 3 s, each with a new count.
+  for (let i = 1; i <= 24; i++) {
+    if (uzakGirdiUygula(r, girdi({ e: i }), MESAJLAR, 5000 + i * 125).dalga) halkalar.push(i * 125);
+  }
+  assert.deepEqual(halkalar, [125, 1125, 2125]);
+  assert.equal(r.e, 24, 'the count is still taken');
+  assert.equal(uzakGirdiUygula(r, girdi({ e: 24 }), MESAJLAR, 9000).dalga, false, 'no change, no ring');
+});
+
 test('the rope cue plays once when a player takes to the rope', () => {
   const r = uzakKayitYap(girdi({ h: 'k' }));
   const sesler = ['k', 'i', 'i', 'h', 'i'].map((h) => uzakGirdiUygula(r, girdi({ h, ip: [0, 60, 0] }), MESAJLAR).ipSesi);
