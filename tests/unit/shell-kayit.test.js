@@ -2,7 +2,8 @@
 import { test, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { depoAyarla } from '../../game/temel/depo.js';
-import { kayitOku } from '../../game/shell/kayit.js';
+import { kayitOku, kayitGuncelle, kaydet } from '../../game/shell/kayit.js';
+import { basladiAyarla } from '../../game/temel/oyunDurumu.js';
 import { yasYazi, devamAltSatiri, devamDegerleri, kayitYap } from '../../game/shell/kayitKurali.js';
 
 function depo(deger, hata = false) {
@@ -107,4 +108,42 @@ test('a written record rounds as stored and puts a hero inside a building on the
   assert.deepEqual(k, { v: 1, p: [1.23, 4.57, -10], puan: 10, gorev: 2, kostum: 1, can: 78, guc: 12, yaw: 3.142, t: 99 });
   assert.deepEqual(Object.keys(k), ['v', 'p', 'puan', 'gorev', 'kostum', 'can', 'guc', 'yaw', 't']);
   assert.equal(kayitYap({ ...k, p: { x: 0, y: 2.2, z: 0 }, iceride: true, yaw: 0 }).p[1], 0);
+});
+
+test('autosave: nothing before the start, then one quiet write every 15 s of play; P and page events leave the countdown alone', () => {
+  const yazilan = [];
+  depoAyarla({ getItem: () => null, setItem: (k, v) => yazilan.push([k, JSON.parse(v)]), removeItem() {} });
+  // The feed's stand-in: lines are only counted.
+  const akis = [];
+  globalThis.document = {
+    getElementById: () => ({ append: (d) => akis.push(d.textContent), children: [] }),
+    createElement: () => ({ remove() {} }),
+  };
+  try {
+    assert.equal(kaydet(true), false);
+    assert.equal(kaydet(false), false);
+    assert.deepEqual([yazilan.length, akis.length], [0, 0], 'nothing before the start');
+    basladiAyarla();
+    const adim = (n) => {
+      for (let i = 0; i < n; i++) kayitGuncelle(0.125);
+    };
+    adim(100); // 12.5 s
+    assert.equal(yazilan.length, 0);
+    assert.equal(kaydet(true), true, 'the page hidden or left');
+    assert.equal(kaydet(false), true, 'P');
+    assert.deepEqual(akis, ['Oyun kaydedildi']);
+    adim(19); // 14.875 s
+    assert.equal(yazilan.length, 2, 'the countdown was not reset');
+    adim(1); // 15 s
+    assert.equal(yazilan.length, 3);
+    assert.equal(yazilan[2][0], 'zirpa-kayit');
+    assert.equal(yazilan[2][1].v, 1);
+    adim(119);
+    assert.equal(yazilan.length, 3);
+    adim(1); // 30 s
+    assert.equal(yazilan.length, 4);
+    assert.deepEqual(akis, ['Oyun kaydedildi'], 'autosaves are quiet');
+  } finally {
+    delete globalThis.document;
+  }
 });
