@@ -47,14 +47,26 @@ beforeEach(() => {
 describe('the chain and its start', () => {
   test('the table holds the nine missions in order with their texts', () => {
     assert.deepEqual(
-      GOREVLER.map((g) => g.tur),
-      ['kule', 'halka', 'temizlik', 'agusta', 'araba', 'bomba', 'kusatma', 'rehine', 'serbest'],
-    );
-    assert.equal(GOREVLER[0].ad, 'Liman Kulesi');
-    assert.equal(GOREVLER[8].ad, 'Serbest Dolaşım');
-    assert.equal(
-      GOREVLER[3].yazi,
-      'E / Sağ tık / Ağ tuşuyla ağ fırlat: 4 haydudu ağa yakala. Arkasında duvar olanı duvara yapışır.',
+      GOREVLER.map((g) => [g.tur, g.ad, g.yazi]),
+      [
+        ['kule', 'Liman Kulesi', 'Şehrin en yüksek binasının tepesine çık. Zirpayla sallan, duvara gelince tırman.'],
+        [
+          'halka',
+          'Halka Yarışı',
+          'Sokak boyunca dizilen 8 halkanın içinden 120 saniyede geç. Sallanırken ileri tut: düz gidersin.',
+        ],
+        ['temizlik', 'Çatı Temizliği', 'Kara Martı çetesi bir çatıda toplandı. Hepsini etkisiz hâle getir.'],
+        [
+          'agusta',
+          'Ağ Ustası',
+          'E / Sağ tık / Ağ tuşuyla ağ fırlat: 4 haydudu ağa yakala. Arkasında duvar olanı duvara yapışır.',
+        ],
+        ['araba', 'Kaçan Hırsız', 'Çalıntı minibüs sokaklarda kaçıyor. Yakına gel, 3 kez vur ya da iple çek.'],
+        ['bomba', 'Bomba Avı', 'Çete 5 çatıya saatli bomba koydu. 150 saniyede hepsine ulaş ve etkisiz hâle getir.'],
+        ['kusatma', 'Kuşatma', 'Telsiz kulesinin çatısını savun: haydutlar 3 dalga hâlinde geliyor.'],
+        ['rehine', 'Rehine', 'Çete bir muhabiri çatıda tutuyor. Haydutları temizle, sonra rehinenin yanına git.'],
+        ['serbest', 'Serbest Dolaşım', 'Çatılardaki turuncu pilleri topla, çetenin yeni toplandığı çatıları temizle.'],
+      ],
     );
   });
 
