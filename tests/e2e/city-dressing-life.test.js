@@ -176,9 +176,11 @@ test('street life: cars drive their lanes, wrap at the grid end and come back ne
     const { TRAFIK, YAYA, K } = z;
     const s = z.sehir;
     const sonuc = {};
+    // Where the cars were before the hero's jump across the city: the step that follows brings
+    // them near him, and how many of them it sends past the grid's end is a true random draw.
+    const once = TRAFIK.map((a) => ({ ...a }));
     K.p.set(1300, 0, 40);
     window.__adim(1);
-    const once = TRAFIK.map((a) => ({ ...a }));
     // Car 0 at the +x end of the grid, near the hero; car 1 far away along its own axis.
     Object.assign(TRAFIK[0], { xEks: true, yon: 1, hat: -1344 + 21 * 64 + 3.5, s: 1343.9, hiz: 10 });
     Object.assign(TRAFIK[1], { xEks: false, yon: -1, hat: -1344 + 40 * 64 - 3.5, s: 1000, hiz: 10 });
