@@ -110,6 +110,7 @@ export function tutamacKur() {
     // Beyond the handle's core members: the camera mode and the three hero steps, for the movement
     // tests and the benchmark.
     birinciKisi: { get: () => kam.birinciKisi },
+    kamYaw: { get: () => kam.kamYaw },
     kamAtla: { get: () => kam.kamAtla },
     adimlar: { value: { hareket, modelGuncelle, kameraGuncelle: kam.kameraGuncelle } },
     // Beyond the handle's core members: the rig builder in each of its forms and the poses, for the

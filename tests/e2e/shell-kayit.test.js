@@ -114,3 +114,41 @@ test('refused storage: P says so and the game goes on; a corrupt record leaves t
     assert.deepEqual(durum, { devam: false, basla: 'BAŞLA' }, bozuk);
   }
 });
+
+test('a resume applies costume, health, power and heading; P in a focused text field does not save', async () => {
+  await yenidenYukle();
+  await sayfa.evaluate(() =>
+    localStorage.setItem(
+      'zirpa-kayit',
+      JSON.stringify({ v: 1, p: [100, 0, 50], puan: 10, gorev: 1, kostum: 2, can: 10, guc: 40, yaw: 1.25, t: Date.now() }),
+    ),
+  );
+  await yenidenYukle();
+  const secili = () => sayfa.evaluate(() => window.__zirpa.figur.KOSTUMLER.indexOf(window.__zirpa.KST));
+  assert.equal(await secili(), 2, 'the picker starts on the saved costume');
+  // Pressed and read in one go: no frame runs between.
+  const d = await sayfa.evaluate(() => {
+    document.getElementById('devam').click();
+    const z = window.__zirpa;
+    return { basladi: z.basladi, can: z.K.can, guc: z.GUC, yaw: z.kamYaw, p: z.K.p.toArray(), gorev: z.GOREV_NO };
+  });
+  assert.deepEqual(d, { basladi: true, can: 30, guc: 40, yaw: 1.25, p: [100, 0.5, 50], gorev: 1 });
+  assert.equal(await secili(), 2);
+
+  const once = await kayit();
+  await sayfa.evaluate(() => {
+    document.getElementById('sohbet').hidden = false;
+    document.getElementById('sohbet-yaz').focus();
+  });
+  await sayfa.keyboard.press('KeyP');
+  assert.equal(await sayfa.evaluate(() => document.getElementById('sohbet-yaz').value), 'p', 'typed into the field');
+  assert.deepEqual(await kayit(), once, 'not saved');
+  await sayfa.evaluate(() => {
+    document.getElementById('sohbet-yaz').blur();
+    document.getElementById('sohbet').hidden = true;
+  });
+  await sayfa.keyboard.press('KeyP');
+  await sayfa.waitForFunction(() => document.getElementById('akis').textContent.includes('Oyun kaydedildi'));
+  assert.equal((await kayit()).kostum, 2);
+  assert.deepEqual(sayfa.hatalar, []);
+});
