@@ -43,10 +43,19 @@ export function testSonundaKapat(baglam) {
 /** Debian's Chromium with software WebGL; `ek` adds switches (the benchmarks want a few more). */
 export async function tarayiciAc(ek = []) {
   if (!existsSync(SAYFA)) throw new Error('build/zirpa.html is missing: run `npm run build` first');
-  return chromium.launch({
+  const tarayici = await chromium.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     args: [...ARGUMANLAR, ...ek],
   });
+  // Files run side by side, so a page may load on a busy machine: every context a test makes
+  // waits as patiently as `sayfaAc`'s own (a test may still set its own).
+  const yeniBaglam = tarayici.newContext.bind(tarayici);
+  tarayici.newContext = async (...a) => {
+    const baglam = await yeniBaglam(...a);
+    baglam.setDefaultTimeout(120000);
+    return baglam;
+  };
+  return tarayici;
 }
 
 /**
