@@ -46,7 +46,7 @@ CPP=$!
 trap 'kill $CPP 2>/dev/null || true' EXIT
 
 asama "unit tests"
-node --test tests/unit/*.test.js
+node --test --test-concurrency=2 tests/unit/*.test.js
 
 asama "end-to-end tests (Chromium)"
 # Two files at a time, each with its own browser; the ten slowest tests are listed at the end.

@@ -66,6 +66,18 @@ async function ac(secenek = {}, ...betikler) {
   return sayfa;
 }
 
+/** Waits until `saniye` seconds have passed on the sound clock, which the level ramps run on. */
+async function sesBekle(sayfa, saniye) {
+  const t0 = await sayfa.evaluate(() => window.__zirpa.ses.SES.currentTime);
+  await sayfa.waitForFunction(([t0, s]) => window.__zirpa.ses.SES.currentTime >= t0 + s, [t0, saniye], { polling: 50 });
+}
+
+/** Waits for `n` more animation frames (counted by `sayaclar` or `reddet`). */
+async function karelerBekle(sayfa, n) {
+  const k = await sayfa.evaluate(() => window.__kareSay);
+  await sayfa.waitForFunction(([k, n]) => window.__kareSay >= k + n, [k, n]);
+}
+
 async function basla(sayfa) {
   await sayfa.click('#basla');
   await sayfa.waitForFunction(() => window.__zirpa.basladi);
@@ -79,7 +91,7 @@ const sesDurumu = (sayfa) =>
 
 test('no sound before the start; the start opens one context; pause suspends it and the overlay resumes it', async () => {
   const sayfa = await ac({}, sayaclar);
-  await sayfa.waitForTimeout(400);
+  await karelerBekle(sayfa, 3);
   await sayfa.evaluate(() => {
     const s = window.__zirpa.ses;
     for (const tur of ['ip', 'sok', 'ciglik']) s.ses(tur, { x: 1, y: 2, z: 3 });
@@ -187,7 +199,7 @@ test('a refused audio context leaves the game running and silent', async () => {
   await sayfa.evaluate(() => dispatchEvent(new Event('blur')));
   await sayfa.click('#durdu .durdu-baslik');
   await sayfa.keyboard.press('m');
-  await sayfa.waitForTimeout(300);
+  await karelerBekle(sayfa, 2);
   const s = await sayfa.evaluate(() => ({
     acik: !!window.__zirpa.ses.SES,
     sayac: { ...window.__zirpa.ses.sayac },
@@ -218,7 +230,7 @@ test('ambience levels follow speed and height on the live graph', async () => {
       },
       { hiz, y },
     );
-    await sayfa.waitForTimeout(2700);
+    await sesBekle(sayfa, 2.7);
     return sayfa.evaluate(() => {
       const s = window.__zirpa.ses;
       return {
@@ -361,7 +373,7 @@ test('indoors: wind 0, rumble 0.015, room tone 0.04, hum 0.012, robbed building 
     return { tasindi: z.ses.ALARM !== ilk && !!z.ses.ALARM, kornaZaman: z.ses.kornaZaman, korna: (z.ses.sayac.korna || 0) - korna };
   });
   assert.deepEqual(girdi, { tasindi: true, kornaZaman: 0.01, korna: 0 }, 'the siren moved inside; horns wait indoors');
-  await sayfa.waitForTimeout(2700);
+  await sesBekle(sayfa, 2.7);
   yakin(await seviyeler(), { ruzgar: 0, sehir: 0.015, ic: 0.04, ugul: 0.012, alarm: 0.06 }, 'in the robbed room');
 
   // Out through the door: the city's levels and the full siren from the street.
@@ -371,7 +383,7 @@ test('indoors: wind 0, rumble 0.015, room tone 0.04, hum 0.012, robbed building 
     z.K.v.set(0, 0, 0);
     z.ses.ortamGuncelle(0.016);
   });
-  await sayfa.waitForTimeout(2700);
+  await sesBekle(sayfa, 2.7);
   yakin(await seviyeler(), { ruzgar: 0, sehir: 0.12, ic: 0, ugul: 0, alarm: 0.11 }, 'back on the street');
   assert.deepEqual(sayfa.hatalar, []);
   await sayfa.context().close();
@@ -398,13 +410,13 @@ test('one siren at a time; stopping fades it out; stopping none does nothing', a
     return { ayni: s.ALARM === ilk, yeni };
   });
   assert.deepEqual(ikinci, { ayni: true, yeni: 0 });
-  await sayfa.waitForTimeout(700);
+  await sesBekle(sayfa, 0.7);
   const acik = await sayfa.evaluate(() => window.__zirpa.ses.ALARM.g.gain.value);
   assert.ok(Math.abs(acik - 0.11) < 0.005, `siren level ${acik}`);
 
   await sayfa.evaluate(() => window.__zirpa.ses.alarmDurdur());
   assert.equal(await sayfa.evaluate(() => window.__zirpa.ses.ALARM), null);
-  await sayfa.waitForTimeout(1200);
+  await sesBekle(sayfa, 1.2);
   const sonra = await sayfa.evaluate(() => window.__ilkAlarm.g.gain.value);
   assert.ok(sonra < 0.001, `after stopping ${sonra}`);
   await sayfa.evaluate(() => {
