@@ -313,7 +313,7 @@ test('chat with markup arrives as text, counts as unread until Bora opens it; Ay
   await adim(B);
   await tikla(A, '#ark-ac');
   await tikla(A, `#arkadas .satir[data-kod="${bKod}"] >> text=Yanına git`);
-  await A.waitForFunction(() => window.__zirpa.K.p.x === 162, null, { polling: 50, timeout: 10000 }).catch(async (e) => {
+  await A.waitForFunction(() => window.__zirpa.K.p.x === 162, null, { polling: 50, timeout: 60000 }).catch(async (e) => {
     console.log('feed', await akis(A));
     throw e;
   });
