@@ -313,6 +313,86 @@ test('a minute with the page hidden is no slow frame for the ladder', async () =
   await sayfa.context().close();
 });
 
+test('shadows off through the ladder and every preset switch through the settings compile no program; off reads as no shadow', async () => {
+  const sayfa = await sayfaAc(tarayici, { elleKare: true });
+  let t = await sayfa.evaluate(() => performance.now());
+  t = await kareler(sayfa, t, 1, 5000);
+  t = await kareler(sayfa, t, 2, 16);
+  await basla(sayfa);
+  t = await kareler(sayfa, t, 3, 16);
+  const durum = () =>
+    sayfa.evaluate(() => {
+      const z = window.__zirpa;
+      return { programlar: z.cizer.info.programs.length, kalite: z.kalite, golge: z.golge, oran: z.cizer.getPixelRatio(), menzil: z.menzil };
+    });
+  const bas = await durum();
+  // The ladder all the way down, drawing every frame.
+  const merdiven = [];
+  for (let i = 0; i < 20 && (await durum()).kalite !== -1; i++) {
+    t = await kareler(sayfa, t, 1, 1000);
+    merdiven.push(await durum());
+  }
+  assert.equal(merdiven.at(-1).kalite, -1);
+  assert.ok(merdiven.some((d) => !d.golge));
+  // Every preset to every other, through the panel's own control: twelve switches.
+  const sira = ['yuksek', 'orta', 'dusuk', 'yuksek', 'dusuk', 'otomatik', 'orta', 'yuksek', 'otomatik', 'dusuk', 'orta', 'otomatik'];
+  const ayarlar = [];
+  for (const k of sira) {
+    await sayfa.evaluate((k) => {
+      const secim = document.getElementById('ayar-kalite');
+      secim.value = k;
+      secim.dispatchEvent(new Event('change'));
+    }, k);
+    t = await kareler(sayfa, t, 2, 16);
+    ayarlar.push([k, await durum()]);
+  }
+  for (const d of [...merdiven, ...ayarlar.map(([, d]) => d)]) assert.equal(d.programlar, bas.programlar, JSON.stringify(d));
+  const bul = (k) => ayarlar.find(([a]) => a === k)[1];
+  assert.deepEqual([bul('dusuk').golge, bul('dusuk').oran, bul('dusuk').menzil], [false, 0.6, 0.5]);
+  assert.deepEqual([bul('orta').golge, bul('orta').oran, bul('yuksek').golge, bul('otomatik').kalite], [true, 0.8, true, 2]);
+
+  // On the lowest preset: the picture with the shadow off, with the shadow pass drawn, and with the
+  // sun casting no shadow at all (which compiles new programs: last).
+  await sayfa.evaluate(() => {
+    const secim = document.getElementById('ayar-kalite');
+    secim.value = 'dusuk';
+    secim.dispatchEvent(new Event('change'));
+  });
+  t = await kareler(sayfa, t, 2, 16);
+  const r = await sayfa.evaluate(() => {
+    const z = window.__zirpa;
+    const gl = z.cizer.getContext();
+    const resim = () => {
+      z.cizer.render(z.sahne, z.kam);
+      const p = new Uint8Array(gl.drawingBufferWidth * gl.drawingBufferHeight * 4);
+      gl.readPixels(0, 0, gl.drawingBufferWidth, gl.drawingBufferHeight, gl.RGBA, gl.UNSIGNED_BYTE, p);
+      return p;
+    };
+    const fark = (a, b) => {
+      let n = 0;
+      let enBuyuk = 0;
+      for (let i = 0; i < a.length; i++) {
+        const d = Math.abs(a[i] - b[i]);
+        if (d > 2) n++;
+        enBuyuk = Math.max(enBuyuk, d);
+      }
+      return { n, enBuyuk };
+    };
+    const gunes = z.sahne.children.find((o) => o.isDirectionalLight);
+    const kapali = resim();
+    z.cizer.shadowMap.autoUpdate = true;
+    const golgeli = resim();
+    z.cizer.shadowMap.autoUpdate = false;
+    gunes.castShadow = false;
+    const golgesiz = resim();
+    return { golgeli: fark(kapali, golgeli), golgesiz: fark(kapali, golgesiz), piksel: kapali.length / 4 };
+  });
+  assert.ok(r.golgeli.n > r.piksel / 100, `shadows in view: ${JSON.stringify(r.golgeli)}`);
+  assert.ok(r.golgesiz.enBuyuk <= 2, `the shadow off against no shadow: ${JSON.stringify(r.golgesiz)}`);
+  assert.deepEqual(sayfa.hatalar, []);
+  await sayfa.context().close();
+});
+
 test('before the start a hidden page or lost focus neither pauses nor simulates', async () => {
   const sayfa = await sayfaAc(tarayici);
   await gorunurluk(sayfa, true);
