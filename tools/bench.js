@@ -428,34 +428,42 @@ async function ciplakFps(tarayici, boyut, saniye) {
 }
 
 /**
- * Each change of a frame log: where the state first differs, the programs before and after, the
- * longest frame that starts within a second of it against the median frame of the four seconds after.
+ * Each change of a frame log: where the state first differs, the programs before and after, and the
+ * longest frame that starts within a second of it beside the median frame of the four seconds before
+ * and after. `arada`: the change comes between two frames (a preset switch), so the frame it falls
+ * in counts as well. The page's frames overlap the graphics process's work on the frame before, so
+ * the first frame after a change from a slower level still takes about as long as that level's.
  */
-function degisimler(kayit, anahtar) {
+function degisimler(kayit, anahtar, arada) {
   const sonuc = [];
+  const aralik = (i) => kayit[i + 1].t - kayit[i].t;
   for (let j = 1; j < kayit.length; j++) {
     if (anahtar(kayit[j]) === anahtar(kayit[j - 1])) continue;
     const tc = kayit[j].t;
     const suren = [];
+    const once = [];
     const sonra = [];
-    // Frame j is the first drawn in the new state (the ladder steps inside a frame, a preset switch
-    // comes between two): its length and those of the frames after it.
-    for (let i = j; i + 1 < kayit.length && kayit[i].t <= tc + 4000; i++) {
-      const d = kayit[i + 1].t - kayit[i].t;
-      if (kayit[i].t <= tc + 1000) suren.push(d);
-      sonra.push(d);
+    for (let i = arada ? j - 1 : j; i + 1 < kayit.length && kayit[i].t <= tc + 4000; i++) {
+      if (kayit[i].t <= tc + 1000) suren.push(aralik(i));
+      if (i >= j) sonra.push(aralik(i));
     }
+    for (let i = j - 2; i >= 0 && kayit[i].t >= tc - 4000; i--) once.push(aralik(i));
     sonuc.push({
-      j,
       ne: anahtar(kayit[j]),
+      onceki: anahtar(kayit[j - 1]),
       t: tc,
       programlar: `${kayit[j - 1].p} → ${kayit[j].p}`,
       enUzun: suren.length ? Math.max(...suren) : NaN,
-      ortanca: sonra.length ? ortanca(sonra) : NaN,
+      once: once.length ? ortanca(once) : NaN,
+      sonra: sonra.length ? ortanca(sonra) : NaN,
     });
   }
   return sonuc;
 }
+
+const degisimSatiri = (d) =>
+  `programs ${d.programlar}; longest frame within 1 s ${d.enUzun.toFixed(0)} ms; median frame before / after ` +
+  `${d.once.toFixed(0)} / ${d.sonra.toFixed(0)} ms (longest ${(d.enUzun / Math.max(d.once || 0, d.sonra || 0)).toFixed(2)} × the larger)`;
 
 async function kaliteBasamaklari(tarayici) {
   // 800x450, real animation frames: the game started on "Otomatik" as a player meets it, every
@@ -483,7 +491,7 @@ async function kaliteBasamaklari(tarayici) {
     // Until the ladder's lowest step, or 40 s.
     await sayfa.waitForFunction(() => window.__zirpa.kalite === -1, null, { timeout: 40000, polling: 250 }).catch(() => {});
     await saniyedeKare(sayfa, 4);
-    const ladder = degisimler(await sayfa.evaluate(() => window.__kayit), (x) => `${x.k} ${x.g ? 'gölge' : 'gölgesiz'} ${x.o}`);
+    const ladder = degisimler(await sayfa.evaluate(() => window.__kayit), (x) => `${x.k} ${x.g ? 'gölge' : 'gölgesiz'} ${x.o}`, false);
     const son = ladder.length ? ladder[ladder.length - 1].t - bas : NaN;
     satir(
       '"Otomatik" from the start: steps at',
@@ -491,14 +499,13 @@ async function kaliteBasamaklari(tarayici) {
     );
     const f = await saniyedeKare(sayfa, saniye);
     satir('  settled after / its fps / bare page', `${(son / 1000).toFixed(1)} s / ${f.toFixed(2)} / ${c.toFixed(2)}   ratio ${(f / c).toFixed(2)}`);
-    for (const d of ladder) {
-      satir(`  step to ${d.ne}`, `programs ${d.programlar}; longest frame within 1 s ${d.enUzun.toFixed(0)} ms, median after ${d.ortanca.toFixed(0)} ms`);
-    }
+    for (const d of ladder) satir(`  step to ${d.ne}`, degisimSatiri(d));
     // Every preset to every other: twelve switches, 4 s each.
     const sira = ['yuksek', 'orta', 'dusuk', 'yuksek', 'dusuk', 'otomatik', 'orta', 'yuksek', 'otomatik', 'dusuk', 'orta', 'otomatik'];
     await sayfa.evaluate(() => {
       window.__kayit.length = 0;
     });
+    await saniyedeKare(sayfa, 4);
     for (const k of sira) {
       await sayfa.evaluate((k) => {
         const secim = document.getElementById('ayar-kalite');
@@ -507,12 +514,8 @@ async function kaliteBasamaklari(tarayici) {
       }, k);
       await saniyedeKare(sayfa, 4);
     }
-    const ayar = degisimler(await sayfa.evaluate(() => window.__kayit), (x) => x.a);
-    let onceki = 'otomatik';
-    for (const d of ayar) {
-      satir(`  preset ${onceki} → ${d.ne}`, `programs ${d.programlar}; longest frame within 1 s ${d.enUzun.toFixed(0)} ms, median after ${d.ortanca.toFixed(0)} ms`);
-      onceki = d.ne;
-    }
+    const ayar = degisimler(await sayfa.evaluate(() => window.__kayit), (x) => x.a, true);
+    for (const d of ayar) satir(`  preset ${d.onceki} → ${d.ne}`, degisimSatiri(d));
     if (sayfa.hatalar.length) console.log('page errors:', sayfa.hatalar.slice(0, 5));
   } finally {
     await sayfa.context().close();
