@@ -86,12 +86,18 @@ export function dongu(s) {
   // On the frame after the first, the rest of the scene goes up to the graphics context at once.
   if (kareNo++ === 1) sahneyiYukle();
   try {
+    // Every world matrix once a frame, here: the crowd reads its members' joints from them, and the
+    // render does not compute them again.
+    sahne.updateMatrixWorld();
     // The crowd's bones go up together, after every update has posed them; only members that the
     // view or the sun's shadow box can see are drawn.
-    kalabalikGuncelle(kamera, golgeAcik ? gunes : null);
+    kalabalikGuncelle(kamera, golgeAcik ? gunes : null, true);
+    sahne.autoUpdate = false;
     cizer.render(sahne, kamera);
   } catch (e) {
     if (!cizer.getContext().isContextLost()) throw e;
+  } finally {
+    sahne.autoUpdate = true;
   }
 }
 
