@@ -141,8 +141,7 @@ export const EN_ALT = -1;
 export function kaliteMerdiveni(fps) {
   if (!basladi || AYAR.kalite !== 'otomatik') return;
   if (kalite === 0 && !golgeAcik && fps < EN_ALT_FPS) {
-    // Only a window measured in real time reads below 30: a machine this slow gets the lowest
-    // preset's look at once rather than minutes later.
+    // Only a window measured in real time reads below 30.
     kalite = EN_ALT;
     const k = KALITE_AYARLARI.dusuk;
     pikselOranAyarla(Math.min(window.devicePixelRatio || 1, 1) * k.oran);
