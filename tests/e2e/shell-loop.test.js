@@ -393,6 +393,28 @@ test('shadows off through the ladder and every preset switch through the setting
   await sayfa.context().close();
 });
 
+test('a game opened on the stored lowest preset draws its first shadows on Yüksek without a new program', async () => {
+  const sayfa = await sayfaAc(tarayici, {
+    elleKare: true,
+    hazirlik: () => localStorage.setItem('zirpa-ayarlar', JSON.stringify({ kalite: 'dusuk' })),
+  });
+  let t = await sayfa.evaluate(() => performance.now());
+  t = await kareler(sayfa, t, 3, 16);
+  await basla(sayfa);
+  t = await kareler(sayfa, t, 2, 16);
+  const durum = () => sayfa.evaluate(() => [window.__zirpa.golge, window.__zirpa.cizer.info.programs.length]);
+  const [golge, n] = await durum();
+  assert.equal(golge, false);
+  await sayfa.evaluate(() => {
+    const secim = document.getElementById('ayar-kalite');
+    secim.value = 'yuksek';
+    secim.dispatchEvent(new Event('change'));
+  });
+  t = await kareler(sayfa, t, 2, 16);
+  assert.deepEqual(await durum(), [true, n]);
+  await sayfa.context().close();
+});
+
 test('before the start a hidden page or lost focus neither pauses nor simulates', async () => {
   const sayfa = await sayfaAc(tarayici);
   await gorunurluk(sayfa, true);
