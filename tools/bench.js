@@ -11,7 +11,7 @@
 //     --tur N        start-up loads of each page after a warm-up load (5)
 //     --kare N       frames per JavaScript row (240)
 //     --dakika M     minutes of scripted play (10): programs are read at M/2, memory at M/10 and M
-//     --yalniz A,B   only these parts: acilis, cizim, js, fps, oyun
+//     --yalniz A,B   only these parts: acilis, cizim, js, fps, kalite, oyun
 //     --saniye S     seconds counted per frames-per-second row (10)
 //     --ayrinti      name what uses each program added during play
 //     --onceki F     also time the start-up of another build F (a page file) in the same rounds
@@ -36,7 +36,7 @@ const { values: SEC } = parseArgs({
     tur: { type: 'string', default: '5' },
     kare: { type: 'string', default: '240' },
     dakika: { type: 'string', default: '10' },
-    yalniz: { type: 'string', default: 'acilis,cizim,js,fps,oyun' },
+    yalniz: { type: 'string', default: 'acilis,cizim,js,fps,kalite,oyun' },
     saniye: { type: 'string', default: '10' },
     ayrinti: { type: 'boolean', default: false },
     onceki: { type: 'string' },
@@ -411,6 +411,117 @@ async function fps(tarayici) {
   }
 }
 
+// ---------------------------------------------------------------- quality steps in real frames
+
+/** The bare page's frames per second at this size, after 2 s of settling. */
+async function ciplakFps(tarayici, boyut, saniye) {
+  await ciplakSayfa();
+  const b = await tarayici.newContext({ viewport: boyut });
+  try {
+    const ciplak = await b.newPage();
+    await ciplak.goto(pathToFileURL(CIPLAK).href);
+    await saniyedeKare(ciplak, 2);
+    return await saniyedeKare(ciplak, saniye);
+  } finally {
+    await b.close();
+  }
+}
+
+/**
+ * Each change of a frame log: where the state first differs, the programs before and after, and the
+ * longest frame that starts within a second of it beside the median frame of the four seconds before
+ * and after. `arada`: the change comes between two frames (a preset switch), so the frame it falls
+ * in counts as well. The page's frames overlap the graphics process's work on the frame before, so
+ * the first frame after a change from a slower level still takes about as long as that level's.
+ */
+function degisimler(kayit, anahtar, arada) {
+  const sonuc = [];
+  const aralik = (i) => kayit[i + 1].t - kayit[i].t;
+  for (let j = 1; j < kayit.length; j++) {
+    if (anahtar(kayit[j]) === anahtar(kayit[j - 1])) continue;
+    const tc = kayit[j].t;
+    const suren = [];
+    const once = [];
+    const sonra = [];
+    for (let i = arada ? j - 1 : j; i + 1 < kayit.length && kayit[i].t <= tc + 4000; i++) {
+      if (kayit[i].t <= tc + 1000) suren.push(aralik(i));
+      if (i >= j) sonra.push(aralik(i));
+    }
+    for (let i = j - 2; i >= 0 && kayit[i].t >= tc - 4000; i--) once.push(aralik(i));
+    sonuc.push({
+      ne: anahtar(kayit[j]),
+      onceki: anahtar(kayit[j - 1]),
+      t: tc,
+      programlar: `${kayit[j - 1].p} → ${kayit[j].p}`,
+      enUzun: suren.length ? Math.max(...suren) : NaN,
+      once: once.length ? ortanca(once) : NaN,
+      sonra: sonra.length ? ortanca(sonra) : NaN,
+    });
+  }
+  return sonuc;
+}
+
+const degisimSatiri = (d) =>
+  `programs ${d.programlar}; longest frame within 1 s ${d.enUzun.toFixed(0)} ms; median frame before / after ` +
+  `${d.once.toFixed(0)} / ${d.sonra.toFixed(0)} ms (longest ${(d.enUzun / Math.max(d.once || 0, d.sonra || 0)).toFixed(2)} × the larger)`;
+
+async function kaliteBasamaklari(tarayici) {
+  // 800x450, real animation frames: the game started on "Otomatik" as a player meets it, every
+  // frame logged with the ladder's state and the program count; then every preset switched to every
+  // other through the settings panel's own control.
+  const saniye = Number(SEC.saniye);
+  const boyut = { width: 800, height: 450 };
+  const c = await ciplakFps(tarayici, boyut, saniye);
+  const sayfa = await sayfaAc(tarayici, { boyut });
+  try {
+    await sayfa.evaluate(() => {
+      const z = window.__zirpa;
+      window.__kayit = [];
+      const f = (t) => {
+        window.__kayit.push({ t, k: z.kalite, g: z.golge, o: z.cizer.getPixelRatio(), p: z.cizer.info.programs.length, a: z.AYAR.kalite });
+        requestAnimationFrame(f);
+      };
+      requestAnimationFrame(f);
+    });
+    await saniyedeKare(sayfa, 2);
+    const bas = await sayfa.evaluate(() => {
+      document.getElementById('basla').click();
+      return performance.now();
+    });
+    // Until the ladder's lowest step, or 40 s.
+    await sayfa.waitForFunction(() => window.__zirpa.kalite === -1, null, { timeout: 40000, polling: 250 }).catch(() => {});
+    await saniyedeKare(sayfa, 4);
+    const ladder = degisimler(await sayfa.evaluate(() => window.__kayit), (x) => `${x.k} ${x.g ? 'gölge' : 'gölgesiz'} ${x.o}`, false);
+    const son = ladder.length ? ladder[ladder.length - 1].t - bas : NaN;
+    satir(
+      '"Otomatik" from the start: steps at',
+      ladder.map((d) => `${((d.t - bas) / 1000).toFixed(1)} s (${d.ne})`).join(', ') + `   (${yuk()})`,
+    );
+    const f = await saniyedeKare(sayfa, saniye);
+    satir('  settled after / its fps / bare page', `${(son / 1000).toFixed(1)} s / ${f.toFixed(2)} / ${c.toFixed(2)}   ratio ${(f / c).toFixed(2)}`);
+    for (const d of ladder) satir(`  step to ${d.ne}`, degisimSatiri(d));
+    // Every preset to every other: twelve switches, 4 s each.
+    const sira = ['yuksek', 'orta', 'dusuk', 'yuksek', 'dusuk', 'otomatik', 'orta', 'yuksek', 'otomatik', 'dusuk', 'orta', 'otomatik'];
+    await sayfa.evaluate(() => {
+      window.__kayit.length = 0;
+    });
+    await saniyedeKare(sayfa, 4);
+    for (const k of sira) {
+      await sayfa.evaluate((k) => {
+        const secim = document.getElementById('ayar-kalite');
+        secim.value = k;
+        secim.dispatchEvent(new Event('change'));
+      }, k);
+      await saniyedeKare(sayfa, 4);
+    }
+    const ayar = degisimler(await sayfa.evaluate(() => window.__kayit), (x) => x.a, true);
+    for (const d of ayar) satir(`  preset ${d.onceki} → ${d.ne}`, degisimSatiri(d));
+    if (sayfa.hatalar.length) console.log('page errors:', sayfa.hatalar.slice(0, 5));
+  } finally {
+    await sayfa.context().close();
+  }
+}
+
 // ---------------------------------------------------------------- scripted play
 
 async function oyun(tarayici) {
@@ -534,6 +645,7 @@ async function main() {
     if (PARCALAR.has('cizim')) await cizim(tarayici);
     if (PARCALAR.has('js')) await jsKareleri(tarayici);
     if (PARCALAR.has('fps')) await fps(tarayici);
+    if (PARCALAR.has('kalite')) await kaliteBasamaklari(tarayici);
     if (PARCALAR.has('oyun')) await oyun(tarayici);
   } finally {
     await tarayici.close();

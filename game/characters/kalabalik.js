@@ -225,9 +225,10 @@ const _cizilen = [];
 /**
  * Each frame before the render: members' bones into the texture, the mesh built anew when members
  * came. With the view's camera `kam` (and the sun casting the shadows), only members that either can
- * see are drawn; without a camera every visible member is.
+ * see are drawn; without a camera every visible member is. `dunyaGuncel`: the scene's world
+ * matrices were brought up to date just before, so the members' joints are not computed again.
  */
-export function kalabalikGuncelle(kam = null, gunes = null) {
+export function kalabalikGuncelle(kam = null, gunes = null, dunyaGuncel = false) {
   if (yeniUye) {
     yeniUye = false;
     yenidenKur();
@@ -254,11 +255,11 @@ export function kalabalikGuncelle(kam = null, gunes = null) {
     }
     canli++;
     if (!gorunur(u.kok)) continue;
-    u.kok.updateWorldMatrix(true, false);
+    if (!dunyaGuncel) u.kok.updateWorldMatrix(true, false);
     if (!gorulebilir(u, kam, gunes)) continue;
     _cizilen.push(u);
     const bas = u.satir * GENISLIK * 4;
-    u.kok.updateWorldMatrix(false, true);
+    if (!dunyaGuncel) u.kok.updateWorldMatrix(false, true);
     for (let b = 0; b < u.kemikler.length; b++) {
       _m.multiplyMatrices(u.kemikler[b].matrixWorld, u.ters[b]);
       _m.toArray(veri, bas + b * 16);

@@ -507,7 +507,11 @@ function cizimKancalariKur() {
   const harita = cizer.shadowMap;
   const asil = harita.render;
   harita.render = function (isiklar, s, kam) {
-    if (s !== sahne || !isiklar || isiklar.length === 0) return asil.apply(this, arguments);
+    // No shadow pass this frame (shadows off, or the upload pass): the main pass's state stays as
+    // it is, and the lights' shadow matrices are left alone.
+    if (s !== sahne || !isiklar || isiklar.length === 0 || !this.enabled || (!this.autoUpdate && !this.needsUpdate)) {
+      return asil.apply(this, arguments);
+    }
     golgeKutuSayisi = 0;
     if (ayiklama) {
       for (const isik of isiklar) {

@@ -1,5 +1,6 @@
 import { $, DOKUN } from '../temel/yardimci.js';
-import { cizer, sahne, kamera, gunes, gokKure, pikselOran, pikselOranAyarla } from '../temel/sahne.js';
+import { cizer, sahne, kamera, gunes, gokKure, pikselOran, pikselOranAyarla, golgeAcik, golgeAyarla } from '../temel/sahne.js';
+import { olcumYap, olcumEkle } from './kareOlcumu.js';
 import { sahneyiYukle } from './isitma.js';
 import { hud } from './hud.js';
 import { adAyarla } from '../online/oyuncu-adi.js';
@@ -38,8 +39,10 @@ import { NET, netGuncelle } from '../online/net.js';
 
 export let onceki = performance.now();
 export let gizlenme = 0;
-export let fpsKare = 0;
-export let fpsZaman = 0;
+// The frame-rate window: frames, clamped time and real time counted.
+const olcum = olcumYap();
+// After the page was hidden, the next frame's real length is the hidden time: it counts as its step.
+let gercekAtla = false;
 export let kalite = 2;
 let kareNo = 0;
 
@@ -51,16 +54,12 @@ export function antenIsikBagla(isik) {
 
 export function dongu(s) {
   const dt = adimSuresi(s, onceki);
+  const gercek = gercekAtla ? dt : (s - onceki) / 1000;
+  gercekAtla = false;
   onceki = s;
 
-  fpsKare += 1;
-  fpsZaman += dt;
-  if (fpsZaman > OLCUM_PENCERESI) {
-    const fps = fpsKare / fpsZaman;
-    fpsKare = 0;
-    fpsZaman = 0;
-    kaliteMerdiveni(fps);
-  }
+  const fps = olcumEkle(olcum, dt, gercek);
+  if (fps > 0) kaliteMerdiveni(fps);
 
   // The gamepad is read on every frame: it works the menus too.
   kolGuncelle(dt);
@@ -88,12 +87,18 @@ export function dongu(s) {
   // On the frame after the first, the rest of the scene goes up to the graphics context at once.
   if (kareNo++ === 1) sahneyiYukle();
   try {
+    // Every world matrix once a frame, here: the crowd reads its members' joints from them, and the
+    // render does not compute them again.
+    sahne.updateMatrixWorld();
     // The crowd's bones go up together, after every update has posed them; only members that the
     // view or the sun's shadow box can see are drawn.
-    kalabalikGuncelle(kamera, cizer.shadowMap.enabled ? gunes : null);
+    kalabalikGuncelle(kamera, golgeAcik ? gunes : null, true);
+    sahne.autoUpdate = false;
     cizer.render(sahne, kamera);
   } catch (e) {
     if (!cizer.getContext().isContextLost()) throw e;
+  } finally {
+    sahne.autoUpdate = true;
   }
 }
 
@@ -125,20 +130,29 @@ function yorunge(s) {
   gokKure.position.copy(kamera.position);
 }
 
-// The quality ladder: the measurement window, the frame rates that step it down, and what the
-// lowest step uses.
-const OLCUM_PENCERESI = 2.5; // s of clamped frame time per measurement
-const GOLGESIZ_FPS = 32; // at the lowest step, below this the sun stops casting shadows
+// The quality ladder: the frame rates that step it down, and what the lower steps use.
+const GOLGESIZ_FPS = 32; // at step 0, below this the sun's shadow goes off
 const ALCAK_FPS = 40; // below this the quality goes one step down
+const EN_ALT_FPS = 20; // below this, with step 0's shadow off, one step further
 const ORTA_PIKSEL_ORANI = 1;
 const ALT_PIKSEL_ORANI = 0.8;
 const ALT_GOLGE_HARITASI = 1024;
+/** The step below 0: the lowest preset's pixel ratio and draw distances, the shadow off. */
+export const EN_ALT = -1;
 
 /** One step at most per measurement window, never back up. */
 export function kaliteMerdiveni(fps) {
   if (!basladi || AYAR.kalite !== 'otomatik') return;
-  if (fps < GOLGESIZ_FPS && kalite === 0 && gunes.castShadow) {
-    gunes.castShadow = false;
+  if (kalite === 0 && !golgeAcik && fps < EN_ALT_FPS) {
+    // Only a window measured in real time reads below 30.
+    kalite = EN_ALT;
+    const k = KALITE_AYARLARI.dusuk;
+    pikselOranAyarla(Math.min(window.devicePixelRatio || 1, 1) * k.oran);
+    menzilCarpaniAyarla(k.menzil);
+    return;
+  }
+  if (fps < GOLGESIZ_FPS && kalite === 0 && golgeAcik) {
+    golgeAyarla(false);
   }
   if (fps < ALCAK_FPS && kalite > 0) {
     kalite -= 1;
@@ -187,6 +201,8 @@ function gorunurlukDegisti() {
     duraklatAc();
     return;
   }
+  // The frame after a hidden spell is no measure of the frame rate.
+  gercekAtla = true;
   if (!basladi || !gizlenme) return;
   let kalan = Math.min(10, (performance.now() - gizlenme) / 1000);
   gizlenme = 0;
@@ -222,7 +238,7 @@ export function kaliteUygula() {
   // Back to automatic, the ladder starts again from the top.
   if (AYAR.kalite === 'otomatik') kalite = 2;
   pikselOranAyarla(Math.min(window.devicePixelRatio || 1, 1) * k.oran);
-  gunes.castShadow = k.golge;
+  golgeAyarla(k.golge);
   menzilCarpaniAyarla(k.menzil);
 }
 

@@ -18,7 +18,7 @@ import { modelGuncelle } from '../control/model.js';
 import * as kam from '../control/kamera.js';
 import { TRAFIK } from '../city/trafik.js';
 import { YAYA } from '../city/yayalar.js';
-import { PARCALAR } from '../city/parcalar.js';
+import * as parcalar from '../city/parcalar.js';
 import { sehirTutamaci } from '../city/sehirTutamaci.js';
 import { sesTutamaci } from '../audio/arayuz.js';
 import { AYAR } from '../control/ayarlar.js';
@@ -44,7 +44,8 @@ export function tutamacKur() {
   Object.defineProperties(t, {
     // Beyond the handle's core members: the quality ladder's state, for tests and the benchmark.
     kalite: { get: () => dongu.kalite, enumerable: true },
-    golge: { get: () => ekran.gunes.castShadow, enumerable: true },
+    golge: { get: () => ekran.golgeAcik, enumerable: true },
+    menzil: { get: () => parcalar.menzilCarpani, enumerable: true },
     // The scene objects themselves, for tests and the benchmark (`kamera` is the yaw/pitch setter).
     sahne: { get: () => ekran.sahne },
     kam: { get: () => ekran.kamera },
@@ -58,7 +59,7 @@ export function tutamacKur() {
     // city tests and the benchmark.
     TRAFIK: { value: TRAFIK },
     YAYA: { value: YAYA },
-    PARCALAR: { value: PARCALAR },
+    PARCALAR: { value: parcalar.PARCALAR },
     sehir: { value: sehirTutamaci() },
     // The player's settings, for the settings tests.
     AYAR: { value: AYAR },

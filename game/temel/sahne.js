@@ -14,6 +14,8 @@ export let gunes = null;
 export let hemisfer = null;
 export let gokKure = null;
 export let pikselOran = 1;
+/** Whether the sun's shadow is drawn; off, the shadow map is neither drawn nor read. */
+export let golgeAcik = true;
 
 /** Thrown when the browser cannot give us WebGL; main.js stops the start-up on it. */
 export const WEBGL_YOK = 'webgl-yok';
@@ -107,6 +109,23 @@ export function pikselOranAyarla(yeni) {
   pikselOran = yeni;
   cizer.setPixelRatio(yeni);
   boyut();
+}
+
+// Where every point lands in the shadow map while shadows are off: outside it, so the shaders read
+// it as fully lit without touching it (the same picture as no shadow at all).
+const GOLGESIZ_MATRIS = new THREE.Matrix4().set(0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1);
+
+/**
+ * Switches the sun's shadow on or off without changing a single program: the sun keeps casting
+ * and every material keeps its shadow-reading program (turning the light's or the renderer's
+ * shadows off would compile them all again, a long stall mid-play). Off, the shadow pass is
+ * skipped and the shadow matrix points every fragment outside the map; on, the next shadow pass
+ * sets the matrix again.
+ */
+export function golgeAyarla(acik) {
+  golgeAcik = acik;
+  cizer.shadowMap.autoUpdate = acik;
+  if (!acik) gunes.shadow.matrix.copy(GOLGESIZ_MATRIS);
 }
 
 export function boyut() {

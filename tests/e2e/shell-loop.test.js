@@ -194,17 +194,19 @@ describe('the programs compiled before the first frame', () => {
   });
 });
 
-test('a frame that comes a second late counts as 33 ms', async () => {
+test('a frame that comes a second late advances the game by 33 ms', async () => {
   const sayfa = await sayfaAc(tarayici, { elleKare: true });
   await cizimsiz(sayfa);
   await basla(sayfa);
-  // Frames 1 s apart: unclamped, three of them would close the 2.5 s measuring window.
-  const t0 = await sayfa.evaluate(() => performance.now());
-  let t = await kareler(sayfa, t0, 75, 1000);
-  assert.equal(await sayfa.evaluate(() => window.__zirpa.kalite), 2, '75 × 33 ms is under 2.5 s');
-  t = await kareler(sayfa, t, 1, 1000);
-  // The 76th closes the window at 1 / 0.033 ≈ 30.3 fps: one step down the ladder.
-  assert.equal(await sayfa.evaluate(() => window.__zirpa.kalite), 1);
+  let t = await sayfa.evaluate(() => performance.now());
+  t = await kareler(sayfa, t, 3, 16);
+  // Power comes back at 2.5 a second: a step of one whole second would bring 2.5.
+  await sayfa.evaluate(() => {
+    window.__zirpa.GUC = 0;
+  });
+  await kareler(sayfa, t, 1, 1000);
+  const guc = await sayfa.evaluate(() => window.__zirpa.GUC);
+  assert.ok(Math.abs(guc - 2.5 * 0.033) < 1e-9, `power ${guc}`);
   await sayfa.context().close();
 });
 
@@ -226,6 +228,190 @@ test('at 35 fps the ladder steps 2 → 1 → 0 and shadows stay on; below 32 fps
   assert.deepEqual(await pencere(35), [0, true, 0.8], '35 fps never switches the shadows off');
   assert.deepEqual(await pencere(31), [0, false, 0.8]);
   assert.deepEqual(await pencere(60), [0, false, 0.8], 'nothing steps back up');
+  await sayfa.context().close();
+});
+
+test('at one frame a second "Otomatik" steps once per 2.5 s of real time down to the lowest look, and never back', async () => {
+  const sayfa = await sayfaAc(tarayici, { elleKare: true });
+  await cizimsiz(sayfa);
+  const durum = () =>
+    sayfa.evaluate(() => {
+      const z = window.__zirpa;
+      return [z.kalite, z.golge, z.cizer.getPixelRatio(), z.menzil];
+    });
+  // A frame long after the load closes whatever window the load left open.
+  let t = await sayfa.evaluate(() => performance.now());
+  t = await kareler(sayfa, t, 1, 5000);
+  t = await kareler(sayfa, t, 10, 1000 / 35);
+  await basla(sayfa);
+  const bas = t;
+  // One frame at a time, every state the ladder passes through with the real time it came at.
+  const adimlar = [];
+  let onceki = JSON.stringify(await durum());
+  while (t - bas < 30000) {
+    t = await kareler(sayfa, t, 1, 1000);
+    const d = await durum();
+    if (JSON.stringify(d) !== onceki) adimlar.push([t - bas, d]);
+    onceki = JSON.stringify(d);
+  }
+  assert.deepEqual(
+    adimlar.map(([, d]) => d),
+    [
+      [1, true, 1, 1],
+      [0, true, 0.8, 1],
+      [0, false, 0.8, 1],
+      // The lowest preset's pixel ratio and draw distances.
+      [-1, false, 0.6, 0.5],
+    ],
+  );
+  // A window lasts three frames of a second each: one step per window, the last after 12 s.
+  assert.deepEqual(
+    adimlar.map(([ms]) => ms),
+    [3000, 6000, 9000, 12000],
+  );
+  // Fast frames bring nothing back.
+  t = await kareler(sayfa, t, 200, 1000 / 60);
+  assert.deepEqual(await durum(), [-1, false, 0.6, 0.5]);
+  await sayfa.context().close();
+});
+
+test('at 25 fps the ladder steps on real-time windows but stops short of the lowest look', async () => {
+  const sayfa = await sayfaAc(tarayici, { elleKare: true });
+  await cizimsiz(sayfa);
+  let t = await sayfa.evaluate(() => performance.now());
+  t = await kareler(sayfa, t, 1, 5000);
+  await basla(sayfa);
+  const durumlar = [];
+  for (let i = 0; i < 5; i++) {
+    // 63 frames at 40 ms: 2.52 s of real time, where clamped steps would count only 2.08 s.
+    t = await kareler(sayfa, t, 63, 40);
+    durumlar.push(await sayfa.evaluate(() => [window.__zirpa.kalite, window.__zirpa.golge, window.__zirpa.cizer.getPixelRatio()]));
+  }
+  assert.deepEqual(durumlar, [
+    [1, true, 1],
+    [0, true, 0.8],
+    [0, false, 0.8],
+    [0, false, 0.8],
+    [0, false, 0.8],
+  ]);
+  await sayfa.context().close();
+});
+
+test('a minute with the page hidden is no slow frame for the ladder', async () => {
+  const sayfa = await sayfaAc(tarayici, { elleKare: true });
+  await cizimsiz(sayfa);
+  let t = await sayfa.evaluate(() => performance.now());
+  t = await kareler(sayfa, t, 1, 5000);
+  await basla(sayfa);
+  t = await kareler(sayfa, t, 30, 1000 / 60);
+  await gorunurluk(sayfa, true);
+  await gorunurluk(sayfa, false);
+  // The first frame after the return comes a minute after the last one, then the page runs at 60.
+  t = await kareler(sayfa, t, 1, 60000);
+  t = await kareler(sayfa, t, 300, 1000 / 60);
+  assert.equal(await sayfa.evaluate(() => window.__zirpa.kalite), 2);
+  await sayfa.context().close();
+});
+
+test('shadows off through the ladder and every preset switch through the settings compile no program; off reads as no shadow', async () => {
+  const sayfa = await sayfaAc(tarayici, { elleKare: true });
+  let t = await sayfa.evaluate(() => performance.now());
+  t = await kareler(sayfa, t, 1, 5000);
+  t = await kareler(sayfa, t, 2, 16);
+  await basla(sayfa);
+  t = await kareler(sayfa, t, 3, 16);
+  const durum = () =>
+    sayfa.evaluate(() => {
+      const z = window.__zirpa;
+      return { programlar: z.cizer.info.programs.length, kalite: z.kalite, golge: z.golge, oran: z.cizer.getPixelRatio(), menzil: z.menzil };
+    });
+  const bas = await durum();
+  // The ladder all the way down, drawing every frame.
+  const merdiven = [];
+  for (let i = 0; i < 20 && (await durum()).kalite !== -1; i++) {
+    t = await kareler(sayfa, t, 1, 1000);
+    merdiven.push(await durum());
+  }
+  assert.equal(merdiven.at(-1).kalite, -1);
+  assert.ok(merdiven.some((d) => !d.golge));
+  // Every preset to every other, through the panel's own control: twelve switches.
+  const sira = ['yuksek', 'orta', 'dusuk', 'yuksek', 'dusuk', 'otomatik', 'orta', 'yuksek', 'otomatik', 'dusuk', 'orta', 'otomatik'];
+  const ayarlar = [];
+  for (const k of sira) {
+    await sayfa.evaluate((k) => {
+      const secim = document.getElementById('ayar-kalite');
+      secim.value = k;
+      secim.dispatchEvent(new Event('change'));
+    }, k);
+    t = await kareler(sayfa, t, 2, 16);
+    ayarlar.push([k, await durum()]);
+  }
+  for (const d of [...merdiven, ...ayarlar.map(([, d]) => d)]) assert.equal(d.programlar, bas.programlar, JSON.stringify(d));
+  const bul = (k) => ayarlar.find(([a]) => a === k)[1];
+  assert.deepEqual([bul('dusuk').golge, bul('dusuk').oran, bul('dusuk').menzil], [false, 0.6, 0.5]);
+  assert.deepEqual([bul('orta').golge, bul('orta').oran, bul('yuksek').golge, bul('otomatik').kalite], [true, 0.8, true, 2]);
+
+  // On the lowest preset: the picture with the shadow off, with the shadow pass drawn, and with the
+  // sun casting no shadow at all (which compiles new programs: last).
+  await sayfa.evaluate(() => {
+    const secim = document.getElementById('ayar-kalite');
+    secim.value = 'dusuk';
+    secim.dispatchEvent(new Event('change'));
+  });
+  t = await kareler(sayfa, t, 2, 16);
+  const r = await sayfa.evaluate(() => {
+    const z = window.__zirpa;
+    const gl = z.cizer.getContext();
+    const resim = () => {
+      z.cizer.render(z.sahne, z.kam);
+      const p = new Uint8Array(gl.drawingBufferWidth * gl.drawingBufferHeight * 4);
+      gl.readPixels(0, 0, gl.drawingBufferWidth, gl.drawingBufferHeight, gl.RGBA, gl.UNSIGNED_BYTE, p);
+      return p;
+    };
+    const fark = (a, b) => {
+      let n = 0;
+      let enBuyuk = 0;
+      for (let i = 0; i < a.length; i++) {
+        const d = Math.abs(a[i] - b[i]);
+        if (d > 2) n++;
+        enBuyuk = Math.max(enBuyuk, d);
+      }
+      return { n, enBuyuk };
+    };
+    const gunes = z.sahne.children.find((o) => o.isDirectionalLight);
+    const kapali = resim();
+    z.cizer.shadowMap.autoUpdate = true;
+    const golgeli = resim();
+    z.cizer.shadowMap.autoUpdate = false;
+    gunes.castShadow = false;
+    const golgesiz = resim();
+    return { golgeli: fark(kapali, golgeli), golgesiz: fark(kapali, golgesiz), piksel: kapali.length / 4 };
+  });
+  assert.ok(r.golgeli.n > r.piksel / 100, `shadows in view: ${JSON.stringify(r.golgeli)}`);
+  assert.ok(r.golgesiz.enBuyuk <= 2, `the shadow off against no shadow: ${JSON.stringify(r.golgesiz)}`);
+  assert.deepEqual(sayfa.hatalar, []);
+  await sayfa.context().close();
+});
+
+test('a game opened on the stored lowest preset draws its first shadows on Yüksek without a new program', async () => {
+  const sayfa = await sayfaAc(tarayici, {
+    elleKare: true,
+    hazirlik: () => localStorage.setItem('zirpa-ayarlar', JSON.stringify({ kalite: 'dusuk' })),
+  });
+  let t = await sayfa.evaluate(() => performance.now());
+  t = await kareler(sayfa, t, 3, 16);
+  await basla(sayfa);
+  t = await kareler(sayfa, t, 2, 16);
+  const durum = () => sayfa.evaluate(() => [window.__zirpa.golge, window.__zirpa.cizer.info.programs.length]);
+  const [golge, n] = await durum();
+  assert.equal(golge, false);
+  await sayfa.evaluate(() => {
+    const secim = document.getElementById('ayar-kalite');
+    secim.value = 'yuksek';
+    secim.dispatchEvent(new Event('change'));
+  });
+  t = await kareler(sayfa, t, 2, 16);
+  assert.deepEqual(await durum(), [true, n]);
   await sayfa.context().close();
 });
 
