@@ -382,15 +382,36 @@ bool listedenArkadaslar(Sunucu& s, const KatilIstegi& k, KimlikSonucu sonuc, Kis
   return true;
 }
 
-Yanit oturumAc(Sunucu& s, const KatilIstegi& k, Kisi kisi, std::string_view adres, Ms simdi) {
+// A new session's id, secret and the join's reply, made before anything is stored: a join that
+// cannot answer leaves nothing behind.
+struct YeniOturum {
+  std::string id, gizli;
+  Yanit cevap;
+};
+
+bool oturumHazirla(Sunucu& s, YeniOturum& y, Yanit& red) {
   auto id = rastgeleHex(16);
   auto gizli = rastgeleHex(16);
-  if (!id || !gizli) return sunucuHatasi(s, "random source failed");
-  if (s.oturumlar.count(*id)) return sunucuHatasi(s, "session id collision");
+  if (!id || !gizli) {
+    red = sunucuHatasi(s, "random source failed");
+    return false;
+  }
+  if (s.oturumlar.count(*id)) {
+    red = sunucuHatasi(s, "session id collision");
+    return false;
+  }
+  json cevap = {{"id", *id}, {"gizli", *gizli}};
+  if (!s.davet.empty()) cevap["davet"] = s.davet;
+  y.cevap = {200, cevap.dump()};
+  y.id = std::move(*id);
+  y.gizli = std::move(*gizli);
+  return true;
+}
 
+Yanit oturumAc(Sunucu& s, const KatilIstegi& k, YeniOturum y, Kisi kisi, std::string_view adres, Ms simdi) {
   Oturum o;
-  o.id = *id;
-  o.gizli = *gizli;
+  o.id = y.id;
+  o.gizli = y.gizli;
   o.kod = k.kod;
   o.ad = k.ad;
   o.adres = std::string(adres);
@@ -402,9 +423,7 @@ Yanit oturumAc(Sunucu& s, const KatilIstegi& k, Kisi kisi, std::string_view adre
   kisi.oturumlar.push_back(o.id);
   s.kisiler.insert_or_assign(k.kod, std::move(kisi));
   s.oturumlar.emplace(o.id, std::move(o));
-  json cevap = {{"id", *id}, {"gizli", *gizli}};
-  if (!s.davet.empty()) cevap["davet"] = s.davet;
-  return {200, cevap.dump()};
+  return std::move(y.cevap);
 }
 
 }  // namespace
@@ -425,11 +444,12 @@ Yanit katil(IslemBaglami& b) {
   KatilIstegi k;
   KimlikSonucu sonuc{};
   Kisi kisi;
+  YeniOturum yeni;
   if (!katilimOku(s, b.j, k, red) || !girisSerbest(s, b.adres, b.simdi, red) ||
-      !kimlikKur(s, k, sonuc, red) || !kisiYukle(s, k.kod, kisi, red) ||
+      !oturumHazirla(s, yeni, red) || !kimlikKur(s, k, sonuc, red) || !kisiYukle(s, k.kod, kisi, red) ||
       !listedenArkadaslar(s, k, sonuc, kisi, red))
     return red;
-  return oturumAc(s, k, std::move(kisi), b.adres, b.simdi);
+  return oturumAc(s, k, std::move(yeni), std::move(kisi), b.adres, b.simdi);
 }
 
 void diziEkle(std::string& cikti, const char* ad, const std::vector<std::string>& kayitlar) {

@@ -22,6 +22,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "metin.hpp"
+
 namespace zirpa {
 
 namespace {
@@ -37,6 +39,7 @@ constexpr std::size_t AZAMI_BASLIK = 8 * 1024;
 constexpr std::size_t AZAMI_SUZME = 1024 * 1024;  // bytes read and dropped before closing after an error
 constexpr auto SUZME_SURESI = std::chrono::seconds(2);
 constexpr std::string_view API = "/api/zirpa/";
+constexpr std::size_t AZAMI_ACIK_ADRES = 200;  // characters
 
 struct Ortak {
   Sunucu* sunucu = nullptr;
@@ -394,7 +397,8 @@ std::optional<std::string> acikAdresOku(std::string_view adres) {
       ayni = ayni && static_cast<char>(std::tolower(static_cast<unsigned char>(adres[i]))) == sema[i];
     if (ayni) onek = sema.size();
   }
-  if (onek == 0 || adres.size() > 2048) return std::nullopt;
+  // As long as the page allows, and valid UTF-8: every join's reply carries it.
+  if (onek == 0 || karakterSayisi(adres) > AZAMI_ACIK_ADRES) return std::nullopt;
   const std::string_view geri = adres.substr(onek);
   if (geri.empty() || geri[0] == '/' || geri[0] == ':' || geri[0] == '?' || geri[0] == '#')
     return std::nullopt;

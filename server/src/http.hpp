@@ -28,7 +28,7 @@ struct HttpAyarlari {
 };
 
 // A public address as given: http:// or https:// and a host, with the trailing "/" added; nothing
-// when it is not such an address.
+// when it is not such an address, not valid UTF-8 or longer than 200 characters.
 std::optional<std::string> acikAdresOku(std::string_view adres);
 
 // The address others open to play here: the listen address, or for 0.0.0.0 and :: this machine's

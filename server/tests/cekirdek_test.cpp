@@ -284,6 +284,18 @@ TEST_F(Cekirdek, SunucuDoluyken503) {
   katil("KC00001", "C", json::array(), "3");
 }
 
+TEST_F(Cekirdek, CevabiYazilamayanKatilmaHicbirSeyBirakmaz) {
+  s.ayar.azamiOyuncu = 1;
+  s.davet = "http://caf\xE9.example/";  // not UTF-8: the reply cannot be written
+  const auto c = iste("katil", {{"kod", "KA00001"}, {"anahtar", anahtarYap("KA00001")}});
+  EXPECT_EQ(c.durum, 500);
+  gunlukler.clear();
+  EXPECT_EQ(kimlikVar(depo, "KA00001"), false);
+  EXPECT_EQ(json::parse(saglik(s))["n"], 0);
+  s.davet.clear();
+  katil("KB00001", "B");  // the one place is still free
+}
+
 // ---- sessions
 
 TEST_F(Cekirdek, OturumDenetimi) {

@@ -890,7 +890,11 @@ TEST_F(Http, KatilmaDavetAdresiniVerir) {
   EXPECT_EQ(davet(), "https://zirpa.example:8443/oyna/");
   durdur(sunucu);
 
-  for (const char* kotu : {"ftp://zirpa.example/", "zirpa.example", "javascript:alert(1)"}) {
+  const std::string uzun = "http://zirpa.example/" + std::string(180, 'a');  // 201 characters
+  EXPECT_EQ(uzun.size(), 201u);
+  for (const std::string& kotu :
+       {std::string("ftp://zirpa.example/"), std::string("zirpa.example"), std::string("javascript:alert(1)"),
+        std::string("http://caf\xE9.example/"), uzun}) {
     surecAc(sunucu, secenekler({"--public-url", kotu}));
     ASSERT_TRUE(bitmesiniBekle(sunucu, 20)) << kotu;
     EXPECT_EQ(sunucu.cikis, 2) << kotu;
