@@ -702,7 +702,7 @@ Yanit sohbet(IslemBaglami& b) {
   return bos();
 }
 
-// Ends a friendship on both sides; {} also when there was none.
+// Ends a friendship on both sides; {} also when there was none, or no such player.
 Yanit sil(IslemBaglami& b) {
   Sunucu& s = b.s;
   const Oturum& o = *b.o;
@@ -710,9 +710,7 @@ Yanit sil(IslemBaglami& b) {
   const std::string kod = hedefKod(b.j, red);
   if (kod.empty()) return red;
   if (kod == o.kod) return hata(200, hatalar::KENDIN);
-  const auto var = kimlikVar(*s.depo, kod);
-  if (!var) return depoHatasi(s);
-  if (!*var) return hata(200, hatalar::KOD_YOK);
+  // An unknown code gets the same answer as a stranger's: removing tells nobody whether a code exists.
   if (!arkadasSil(*s.depo, o.kod, kod)) return depoHatasi(s);
   bool arkadasti = false;
   for (const auto& [ben, diger] : {std::pair{o.kod, kod}, std::pair{kod, o.kod}}) {

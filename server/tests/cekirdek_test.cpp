@@ -623,6 +623,22 @@ TEST_F(Cekirdek, ArkadaslikYenidenBaslatmadaKalir) {
   EXPECT_EQ(komut(a2, "git", {{"kod", b2.kod}}).j, json::parse(R"({"p":[5.0,6.0,7.0]})"));
 }
 
+TEST_F(Cekirdek, SilmekKodunVarOlupOlmadiginiSoylemez) {
+  const Oyuncu a = katil("KA00001", "Ali");
+  const Oyuncu b = katil("KB00001", "Banu");
+  const Oyuncu c = katil("KC00001", "Can");
+  arkadasYap(a, b);
+  // A friend, a stranger and a code nobody holds: the same answer.
+  for (const char* kod : {"KB00001", "KC00001", "KZZZZZZ"}) {
+    const auto r = komut(a, "sil", {{"kod", kod}});
+    EXPECT_EQ(r.durum, 200) << kod;
+    EXPECT_EQ(r.j, json::object()) << kod;
+  }
+  EXPECT_TRUE(durum(a).j["ark"].empty());
+  EXPECT_EQ(kimlikVar(depo, "KZZZZZZ"), false);
+  (void)c;
+}
+
 // ---- teleport and chat
 
 TEST_F(Cekirdek, GitVeSohbetYalnizcaCevrimiciKarsilikliArkadasa) {

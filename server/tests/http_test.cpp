@@ -846,7 +846,7 @@ TEST_F(Http, SilmekArkadasligiIkiTaraftaBitirirVeYenidenBaslayincaKalir) {
   // Without a friendship it is a no-op; codes it cannot use, sessions it cannot act for, are refused.
   EXPECT_EQ(api(port, "sil", kimlik(a, {{"kod", c.kod}})).j(), json::object());
   EXPECT_EQ(api(port, "sil", kimlik(a, {{"kod", "bozuk"}})).j().value("hata", ""), "Geçersiz ID");
-  EXPECT_EQ(api(port, "sil", kimlik(a, {{"kod", "KZZZZZ9"}})).j().value("hata", ""), "Bu ID'de oyuncu yok");
+  EXPECT_EQ(api(port, "sil", kimlik(a, {{"kod", "KZZZZZ9"}})).j(), json::object());  // no such player: alike
   EXPECT_EQ(api(port, "sil", kimlik(a, {{"kod", a.kod}})).j().value("hata", ""), "Bu senin ID'n");
   EXPECT_EQ(api(port, "sil", kimlik(a, {{"kod", 5}})).durum, 400);
   Oyuncu sahte = a;
