@@ -52,6 +52,7 @@ struct Olcum {
   bool olcuyor = false;
   Saat::time_point bas, son;
   int katilan = 0, katilamayan = 0;
+  Saat::time_point katilBas, katilSon;    // first join sent, last join answered
   double islemciBas = 0, islemciSon = 0;  // server CPU seconds at the window's ends
 };
 
@@ -166,7 +167,9 @@ void katil(IstemciP c, std::function<void()> bitti) {
                   {"anahtar", anahtar},
                   {"ark", json::array()}};
   hazirla(*c, http::verb::post, "/api/zirpa/katil", g.dump());
+  if (O.katilBas == Saat::time_point()) O.katilBas = Saat::now();
   gidipGel(c, [c, bitti](int durum, std::string govde) {
+    O.katilSon = Saat::now();
     const auto j = json::parse(govde, nullptr, false);
     if (durum == 200 && j.is_object() && j.contains("id")) {
       c->id = j["id"];
@@ -358,11 +361,12 @@ int main(int argc, char** argv) {
   };
   std::printf(
       "%s connections=%d fast=%d seconds=%.0f requests=%llu rps=%.0f p50_ms=%.2f p99_ms=%.2f errors=%llu "
-      "reply_bytes=%.0f%s%s%s\n",
+      "reply_bytes=%.0f joins_per_s=%.0f%s%s%s\n",
       getKipi ? ("get=" + A.get).c_str() : ("players=" + std::to_string(O.katilan)).c_str(), n,
       getKipi ? n : A.hizli, saniye, static_cast<unsigned long long>(O.istek), O.istek / saniye, yuzde(0.5),
       yuzde(0.99), static_cast<unsigned long long>(O.hata),
       O.gecikme.empty() ? 0.0 : static_cast<double>(O.bayt) / O.gecikme.size(),
+      O.katilan ? O.katilan / std::chrono::duration<double>(O.katilSon - O.katilBas).count() : 0.0,
       O.katilamayan ? (" failed_joins=" + std::to_string(O.katilamayan)).c_str() : "", islemci().c_str(),
       bellek(A.pid).c_str());
   return O.hata || O.katilamayan ? 1 : 0;

@@ -270,8 +270,9 @@ bool depoAc(Depo& d, const std::string& yol) {
     return false;
   }
   sqlite3_busy_timeout(d.db.get(), 2000);
+  // Every commit reaches the disk before its reply: an answered friendship survives a power cut.
   const bool tamam = saglamMi(d) &&
-                     topluCalistir(d, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;", "open") &&
+                     topluCalistir(d, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;", "open") &&
                      semaKur(d);
   if (!tamam) depoKapat(d);
   return tamam;

@@ -154,6 +154,19 @@ TEST(Depo, IlkDuzendekiDosyaBudanirVeOnceListelenenKodIsaretlenir) {
   for (const char* ek : {"", "-wal", "-shm"}) std::remove((yol + ek).c_str());
 }
 
+TEST(Depo, HerYazmaDiskeIndiktenSonraBiter) {
+  const std::string yol = ::testing::TempDir() + "zirpa-esitleme-" + std::to_string(getpid()) + ".db";
+  Depo d;
+  ASSERT_TRUE(depoAc(d, yol)) << d.hata;
+  sqlite3_stmt* k = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(d.db.get(), "PRAGMA synchronous", -1, &k, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(k), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(k, 0), 2);  // FULL
+  sqlite3_finalize(k);
+  depoKapat(d);
+  for (const char* ek : {"", "-wal", "-shm"}) std::remove((yol + ek).c_str());
+}
+
 // ---- join and identity
 
 TEST_F(Cekirdek, KatilmaYeniKimlikKaydederVeRastgeleOturumVerir) {
