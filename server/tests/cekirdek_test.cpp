@@ -89,7 +89,9 @@ std::optional<std::pair<std::string, std::string>> paylasimliAdresler(std::strin
 std::string pgSemasi(const std::string& url, const std::string& sema) {
   PGconn* c = PQconnectdb(url.c_str());
   EXPECT_EQ(PQstatus(c), CONNECTION_OK) << PQerrorMessage(c);
-  PGresult* r = PQexec(c, ("DROP SCHEMA IF EXISTS " + sema + " CASCADE; CREATE SCHEMA " + sema).c_str());
+  PGresult* r = PQexec(c, ("SET client_min_messages = warning; DROP SCHEMA IF EXISTS " + sema +
+                           " CASCADE; CREATE SCHEMA " + sema)
+                              .c_str());
   EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQerrorMessage(c);
   PQclear(r);
   PQfinish(c);
@@ -107,20 +109,17 @@ struct Cekirdek : ::testing::TestWithParam<const char*> {
   std::vector<std::string> gunlukler;
 
   bool paylasimli() const { return std::string(GetParam()) == "paylasimli"; }
-  std::string ad() const {
-    std::string a = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    for (auto& c : a)
-      if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    return "t" + std::to_string(getpid()) + "_" + a;
-  }
+  std::string adi;  // this test's schema and key prefix
 
   void SetUp() override {
+    static int sayac = 0;
+    adi = "t" + std::to_string(getpid()) + "_" + std::to_string(++sayac);
     if (paylasimli()) {
       std::string neden;
       const auto adresler = paylasimliAdresler(neden);
       if (!adresler) GTEST_SKIP() << "shared stores not running: " << neden;
       redisUrl = adresler->first;
-      auto pg = std::make_unique<PgHesaplar>(pgSemasi(adresler->second, ad()));
+      auto pg = std::make_unique<PgHesaplar>(pgSemasi(adresler->second, adi));
       ASSERT_TRUE(pg->ac()) << pg->hata;
       hesap = std::move(pg);
     } else {
@@ -137,8 +136,8 @@ struct Cekirdek : ::testing::TestWithParam<const char*> {
   // A presence that knows no session: every server restarted, or Redis emptied.
   void varligiYenile() {
     if (paylasimli()) {
-      auto r = std::make_unique<RedisVarlik>(*redisAdresiOku(redisUrl),
-                                             ad() + "_" + std::to_string(++nesil) + ":");
+      auto r =
+          std::make_unique<RedisVarlik>(*redisAdresiOku(redisUrl), adi + "_" + std::to_string(++nesil) + ":");
       r->baglan();
       varlikP = std::move(r);
     } else {
