@@ -2,10 +2,11 @@
 # N game servers on one Redis and one PostgreSQL, behind HAProxy: round robin, health checks on
 # /saglik, the client's address passed on in X-Forwarded-For (the servers trust only the balancer).
 #   server/kume.sh --servers N [--host ADDR] [--port P] [--page FILE] [--redis URL] [--postgres URL]
-#                  [--haproxy-extra LINE]... [-- server options...]
-# The store URLs may come from ZIRPA_REDIS and ZIRPA_POSTGRES instead. Prints one line per server
-# ("server N: http://127.0.0.1:PORT/ (pid P)") and then "listening on http://HOST:PORT/", the one address players
-# open; stops everything on Ctrl+C or SIGTERM. The server program: $ZIRPA_SUNUCU_PROGRAMI, or
+#                  [--haproxy-extra LINE]... [--logs DIR] [-- server options...]
+# The store URLs may come from ZIRPA_REDIS and ZIRPA_POSTGRES instead. Prints (to stderr) one line
+# per server ("server N: http://127.0.0.1:PORT/ (pid P)"), then "listening on http://HOST:PORT/", the
+# one address players open; the servers' logs follow, marked "[server N]", or go to DIR/sunucuN.log
+# with --logs. Stops everything on Ctrl+C or SIGTERM. The server program: $ZIRPA_SUNUCU_PROGRAMI, or
 # build/cmake/server/zirpa-sunucu.
 set -euo pipefail
 KOK="$(cd "$(dirname "$0")/.." && pwd)"
@@ -15,6 +16,7 @@ HOST=127.0.0.1
 PORT=0
 SAYFA="$KOK/build/zirpa.html"
 EK_HAPROXY=()
+GUNLUKLER=""
 while [ $# -gt 0 ]; do
   case "$1" in
   --servers) N="$2"; shift 2 ;;
@@ -24,6 +26,7 @@ while [ $# -gt 0 ]; do
   --redis) export ZIRPA_REDIS="$2"; shift 2 ;;
   --postgres) export ZIRPA_POSTGRES="$2"; shift 2 ;;
   --haproxy-extra) EK_HAPROXY+=("$2"); shift 2 ;;
+  --logs) GUNLUKLER="$2"; shift 2 ;;
   --) shift; break ;;
   *) echo "kume: unknown option $1" >&2; exit 2 ;;
   esac
@@ -55,8 +58,14 @@ ACIK="http://$HOST:$PORT/"
 # The servers listen on loopback only: players reach them through the balancer.
 SUNUCULAR=""
 for i in $(seq "$N"); do
-  "$PROGRAM" --host 127.0.0.1 --port 0 --page "$SAYFA" --trusted-proxy 127.0.0.1 --public-url "$ACIK" "$@" \
-    2> >(tee "$GECICI/sunucu$i.log" | sed -u "s/^/[server $i] /" >&2) &
+  if [ -n "$GUNLUKLER" ]; then
+    "$PROGRAM" --host 127.0.0.1 --port 0 --page "$SAYFA" --trusted-proxy 127.0.0.1 --public-url "$ACIK" "$@" \
+      2>"$GUNLUKLER/sunucu$i.log" &
+    ln -sf "$GUNLUKLER/sunucu$i.log" "$GECICI/sunucu$i.log"
+  else
+    "$PROGRAM" --host 127.0.0.1 --port 0 --page "$SAYFA" --trusted-proxy 127.0.0.1 --public-url "$ACIK" "$@" \
+      2> >(tee "$GECICI/sunucu$i.log" | sed -u "s/^/[server $i] /" >&2) &
+  fi
   PIDLER+=($!)
   SPORT=""
   for _ in $(seq 400); do
@@ -66,7 +75,7 @@ for i in $(seq "$N"); do
     sleep 0.05
   done
   [ -n "$SPORT" ] || { echo "kume: server $i did not start" >&2; exit 1; }
-  echo "server $i: http://127.0.0.1:$SPORT/ (pid ${PIDLER[-1]})"
+  echo "server $i: http://127.0.0.1:$SPORT/ (pid ${PIDLER[-1]})" >&2
   SUNUCULAR="$SUNUCULAR  server s$i 127.0.0.1:$SPORT check inter 1s fall 2 rise 1"$'\n'
 done
 
@@ -107,5 +116,5 @@ for _ in $(seq 200); do
   kill -0 "$HAPROXY_PID" 2>/dev/null || { echo "kume: haproxy did not start" >&2; exit 1; }
   sleep 0.05
 done
-echo "listening on http://$HOST:$PORT/ (haproxy pid $HAPROXY_PID, $N servers; players open $ACIK)"
+echo "listening on http://$HOST:$PORT/ (haproxy pid $HAPROXY_PID, $N servers; players open $ACIK)" >&2
 wait "$HAPROXY_PID"

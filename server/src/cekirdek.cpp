@@ -621,14 +621,19 @@ namespace {
 
 // One log line when a store goes away, one when it is back.
 Yanit depoYok(Sunucu& s, const DepoYok& e) {
-  if (!s.kesinti && s.gunluk) s.gunluk(std::string("store unreachable: ") + e.what());
-  s.kesinti = true;
+  bool& kesinti = s.kesinti[e.hesaplar ? 1 : 0];
+  if (!kesinti && s.gunluk) s.gunluk(std::string("store unreachable: ") + e.what());
+  kesinti = true;
   return hata(503, hatalar::DEPO_YOK);
 }
 
 void depoVar(Sunucu& s) {
-  if (s.kesinti && s.gunluk) s.gunluk("store reachable again");
-  s.kesinti = false;
+  const bool bagli[2] = {varlik(s).bagli(), s.hesap && s.hesap->bagli()};
+  for (int i = 0; i < 2; ++i) {
+    if (!s.kesinti[i] || !bagli[i]) continue;
+    if (s.gunluk) s.gunluk(std::string("store reachable again: ") + (i ? "accounts" : "presence"));
+    s.kesinti[i] = false;
+  }
 }
 
 }  // namespace

@@ -35,8 +35,8 @@ struct Sunucu {
   Varlik* varlik = nullptr;   // sessions and queues; none: `bellek`
   BellekVarlik bellek;
   std::function<void(const std::string&)> gunluk;  // one line per server fault
-  std::string davet;     // the address others open to play here, sent with each join; empty: none
-  bool kesinti = false;  // a store was unreachable at the last request (logged once)
+  std::string davet;                 // the address others open to play here, sent with each join; empty: none
+  bool kesinti[2] = {false, false};  // presence, accounts: unreachable since (logged once)
 };
 
 struct Yanit {

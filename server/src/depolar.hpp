@@ -23,7 +23,9 @@ using Ms = std::int64_t;
 
 // A store cannot be reached right now: the request gets a 503 and is not half done on this server.
 struct DepoYok : std::runtime_error {
-  using std::runtime_error::runtime_error;
+  explicit DepoYok(const std::string& neden, bool hesap = false)
+      : std::runtime_error(neden), hesaplar(hesap) {}
+  bool hesaplar;  // the accounts store, else presence
 };
 
 struct KodAd {
@@ -124,6 +126,8 @@ struct Varlik {
   virtual DurumParcalari durum(const Oturum& o, const Hal* yeni, const std::string& kayit, Ms simdi) = 0;
   // The request is done: anything still queued goes out now.
   virtual void bitir() {}
+  // Connected (as far as it knows); an embedded store always is.
+  virtual bool bagli() const { return true; }
 };
 
 enum class KimlikSonucu { yeni, uyusuyor, uyusmuyor, hata };
@@ -155,6 +159,7 @@ struct Hesaplar {
   // can use, marks the unregistered ones in the map.
   virtual bool listeYaz(std::string_view sahip, const std::vector<std::string>& kodlar) = 0;
   virtual std::optional<bool> listede(std::string_view sahip, std::string_view kod) = 0;
+  virtual bool bagli() const { return true; }
 };
 
 }  // namespace zirpa

@@ -73,6 +73,8 @@ struct PgHesaplar::Sonuc {
 
 PgHesaplar::PgHesaplar(std::string baglanti) : baglanti_(std::move(baglanti)) {}
 
+bool PgHesaplar::bagli() const { return c_ && PQstatus(c_) == CONNECTION_OK; }
+
 PgHesaplar::~PgHesaplar() {
   if (c_) PQfinish(c_);
 }
@@ -80,7 +82,7 @@ PgHesaplar::~PgHesaplar() {
 void PgHesaplar::baglanti() {
   if (c_ && PQstatus(c_) == CONNECTION_OK) return;
   // While PostgreSQL is away, a request fails at once instead of waiting for a connection each time.
-  if (Saat::now() - sonDeneme_ < YENIDEN_DENEME) throw DepoYok("postgresql: not reachable");
+  if (Saat::now() - sonDeneme_ < YENIDEN_DENEME) throw DepoYok("postgresql: not reachable", true);
   sonDeneme_ = Saat::now();
   if (c_) PQfinish(c_);
   const char* anahtarlar[] = {"dbname", "connect_timeout", "application_name", nullptr};
@@ -91,7 +93,7 @@ void PgHesaplar::baglanti() {
     while (!neden.empty() && (neden.back() == '\n' || neden.back() == ' ')) neden.pop_back();
     for (auto& ch : neden)
       if (ch == '\n') ch = ' ';
-    throw DepoYok("postgresql: " + neden);
+    throw DepoYok("postgresql: " + neden, true);
   }
 }
 
@@ -107,7 +109,7 @@ bool PgHesaplar::calistir(const char* sql, std::initializer_list<std::string_vie
       &PQclear);
   const auto durum = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
   if (durum != PGRES_COMMAND_OK && durum != PGRES_TUPLES_OK) {
-    if (PQstatus(c_) != CONNECTION_OK) throw DepoYok("postgresql: connection lost");
+    if (PQstatus(c_) != CONNECTION_OK) throw DepoYok("postgresql: connection lost", true);
     hata = std::string("postgresql: ") + (r ? PQresultErrorMessage(r.get()) : PQerrorMessage(c_));
     while (!hata.empty() && hata.back() == '\n') hata.pop_back();
     return false;

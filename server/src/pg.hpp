@@ -34,6 +34,7 @@ struct PgHesaplar : Hesaplar {
   bool arkadasSil(std::string_view a, std::string_view b) override;
   bool listeYaz(std::string_view sahip, const std::vector<std::string>& kodlar) override;
   std::optional<bool> listede(std::string_view sahip, std::string_view kod) override;
+  bool bagli() const override;
 
   std::uint64_t komutSayisi = 0;  // statements sent, for the benchmark
 

@@ -53,6 +53,7 @@ struct RedisVarlik : Varlik {
   std::vector<KodAd> cevrimici() override;
   DurumParcalari durum(const Oturum& o, const Hal* yeni, const std::string& kayit, Ms simdi) override;
   void bitir() override;
+  bool bagli() const override { return c_ != nullptr; }
 
   // Commands sent since the start, and round trips: for the benchmark's cost per request.
   std::uint64_t komutSayisi = 0, gidisDonus = 0;
