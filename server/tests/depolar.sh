@@ -7,6 +7,7 @@
 # PostgreSQL refuses to run as root, so as root it runs as the postgres system user. When the
 # packages are missing and this is not root (so nothing can be installed), it writes the reason to
 # DIR/adresler.neden and exits 0: the tests that need the stores then skip with that reason.
+# With DEPOLAR_KALICI=1 the PostgreSQL data folder DIR/pg outlives a stop and is used again.
 set -eu
 EYLEM="$1"
 DIR="$2"
@@ -44,8 +45,11 @@ redisDurdur() {
 }
 
 pgBaslat() {
+  # A throw-away database skips the flushes; a lasting one keeps them.
+  ESITLE="-c fsync=off"
+  [ "${DEPOLAR_KALICI:-0}" = 1 ] && ESITLE=""
   pgKullanici "$PGBIN/pg_ctl" -D "$DIR/pg" -l "$DIR/pg/sunucu.log" -w -t 60 \
-    -o "-c listen_addresses=127.0.0.1 -p $(cat "$DIR/pg.port") -c unix_socket_directories=$DIR/pgsoket -c fsync=off -c max_connections=200" \
+    -o "-c listen_addresses=127.0.0.1 -p $(cat "$DIR/pg.port") -c unix_socket_directories=$DIR/pgsoket $ESITLE -c max_connections=200" \
     start >/dev/null || { cat "$DIR/pg/sunucu.log" >&2; exit 1; }
 }
 
@@ -57,7 +61,7 @@ pgDurdur() {
 
 case "$EYLEM" in
 baslat)
-  rm -rf "$DIR"
+  [ "${DEPOLAR_KALICI:-0}" = 1 ] || rm -rf "$DIR"
   mkdir -p "$DIR"
   if ! command -v redis-server >/dev/null 2>&1 || [ ! -x "$PGBIN/initdb" ]; then
     if [ "$(id -u)" != 0 ]; then
@@ -75,8 +79,10 @@ baslat)
   redisBaslat
   mkdir -p "$DIR/pg" "$DIR/pgsoket"
   [ "$(id -u)" = 0 ] && chown postgres:postgres "$DIR/pg" "$DIR/pgsoket"
-  pgKullanici "$PGBIN/initdb" -D "$DIR/pg" -A trust -U postgres --no-sync >"$DIR/initdb.log" 2>&1 ||
-    { cat "$DIR/initdb.log" >&2; exit 1; }
+  if [ ! -f "$DIR/pg/PG_VERSION" ]; then
+    pgKullanici "$PGBIN/initdb" -D "$DIR/pg" -A trust -U postgres --no-sync >"$DIR/initdb.log" 2>&1 ||
+      { cat "$DIR/initdb.log" >&2; exit 1; }
+  fi
   pgBaslat
   RPORT=$(cat "$DIR/redis.port")
   PPORT=$(cat "$DIR/pg.port")
@@ -87,7 +93,7 @@ durdur)
   [ -d "$DIR" ] || exit 0
   pgDurdur
   redisDurdur
-  rm -rf "$DIR"
+  [ "${DEPOLAR_KALICI:-0}" = 1 ] || rm -rf "$DIR"
   ;;
 redis-durdur) redisDurdur ;;
 redis-baslat) redisBaslat ;;
