@@ -39,4 +39,6 @@ node --test tests/unit/*.test.js
 
 asama "end-to-end tests (Chromium)"
 node --test tests/e2e/*.test.js
+
+asama "online test against two servers behind HAProxy on Redis and PostgreSQL"; server/tests/kume-e2e.sh
 echo "== all tests passed"
