@@ -402,7 +402,6 @@ void RedisVarlik::kopar(const std::string& neden) {
   if (c_) redisFree(c_);
   c_ = nullptr;
   bekleyen_ = 0;
-  kuyruk_.clear();
   throw DepoYok("redis " + adres_.host + ":" + std::to_string(adres_.port) + ": " + neden);
 }
 
@@ -454,39 +453,26 @@ void RedisVarlik::ekle(const std::vector<std::string>& arg) {
     kopar(c_->errstr);
   ++bekleyen_;
   ++komutSayisi;
-  kuyruk_.push_back(arg);
 }
 
 RedisVarlik::Cevap RedisVarlik::al() {
   Cevap son;
+  bool betikYok = false;
   ++gidisDonus;
-  for (std::size_t i = 0; bekleyen_ > 0; ++i) {
+  while (bekleyen_ > 0) {
     void* r = nullptr;
     if (redisGetReply(c_, &r) != REDIS_OK || !r) kopar(c_->err ? c_->errstr : "no reply");
     --bekleyen_;
     son.reset(static_cast<redisReply*>(r));
-    // Redis restarted or flushed its scripts: load them again and send this one once more.
-    if (son->type == REDIS_REPLY_ERROR && std::string(son->str, son->len).rfind("NOSCRIPT", 0) == 0) {
-      auto tekrar = kuyruk_[i];
-      const int kalan = bekleyen_;
-      for (; bekleyen_ > 0; --bekleyen_) {
-        void* x = nullptr;
-        if (redisGetReply(c_, &x) != REDIS_OK) kopar(c_->errstr);
-        freeReplyObject(x);
-      }
-      (void)kalan;
-      kuyruk_.clear();
-      for (const auto& b : BETIKLER) {
-        Cevap y(
-            static_cast<redisReply*>(redisCommand(c_, "SCRIPT LOAD %b", (std::string(ORTAK) + b.govde).data(),
-                                                  (std::string(ORTAK) + b.govde).size())));
-        if (!y) kopar(c_->errstr);
-        sha_[b.ad] = metin(y.get());
-      }
-      throw std::runtime_error("redis forgot its scripts; loaded again");
-    }
+    betikYok = betikYok ||
+               (son->type == REDIS_REPLY_ERROR && std::string(son->str, son->len).rfind("NOSCRIPT", 0) == 0);
   }
-  kuyruk_.clear();
+  if (betikYok) {
+    // Redis lost its scripts (SCRIPT FLUSH): load them again; this request fails once.
+    for (const auto& b : BETIKLER)
+      sha_[b.ad] = metin(komut({"SCRIPT", "LOAD", std::string(ORTAK) + b.govde}).get());
+    throw std::runtime_error("redis had forgotten the scripts; loaded again");
+  }
   return son;
 }
 

@@ -77,9 +77,8 @@ struct RedisVarlik : Varlik {
   RedisAdresi adres_;
   std::string onek_;
   redisContext* c_ = nullptr;
-  int bekleyen_ = 0;                              // queued commands whose replies are unread
-  std::vector<std::vector<std::string>> kuyruk_;  // the queued commands, to send again after NOSCRIPT
-  std::map<std::string, std::string> sha_;        // script name -> SHA1 as Redis knows it
+  int bekleyen_ = 0;                        // queued commands whose replies are unread
+  std::map<std::string, std::string> sha_;  // script name -> SHA1 as Redis knows it
   std::chrono::steady_clock::time_point sonDeneme_{};
 };
 
