@@ -2,7 +2,7 @@
 # N game servers on one Redis and one PostgreSQL, behind HAProxy: round robin, health checks on
 # /saglik, the client's address passed on in X-Forwarded-For (the servers trust only the balancer).
 #   server/kume.sh --servers N [--host ADDR] [--port P] [--page FILE] [--redis URL] [--postgres URL]
-#                  [--haproxy-extra LINE]... [--logs DIR] [-- server options...]
+#                  [--connections-per-address N] [--logs DIR] [-- server options...]
 # The store URLs may come from ZIRPA_REDIS and ZIRPA_POSTGRES instead. Prints (to stderr) one line
 # per server ("server N: http://127.0.0.1:PORT/ (pid P)"), then "listening on http://HOST:PORT/", the
 # one address players open; the servers' logs follow, marked "[server N]", or go to DIR/sunucuN.log
@@ -15,7 +15,7 @@ N=2
 HOST=127.0.0.1
 PORT=0
 SAYFA="$KOK/build/zirpa.html"
-EK_HAPROXY=()
+ADRES_BASINA=64
 GUNLUKLER=""
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -25,7 +25,7 @@ while [ $# -gt 0 ]; do
   --page) SAYFA="$2"; shift 2 ;;
   --redis) export ZIRPA_REDIS="$2"; shift 2 ;;
   --postgres) export ZIRPA_POSTGRES="$2"; shift 2 ;;
-  --haproxy-extra) EK_HAPROXY+=("$2"); shift 2 ;;
+  --connections-per-address) ADRES_BASINA="$2"; shift 2 ;;
   --logs) GUNLUKLER="$2"; shift 2 ;;
   --) shift; break ;;
   *) echo "kume: unknown option $1" >&2; exit 2 ;;
@@ -94,13 +94,12 @@ frontend oyun
   # One client address holds at most 64 connections, as with a lone server.
   stick-table type ip size 200k expire 60s store conn_cur
   tcp-request connection track-sc0 src
-  tcp-request connection reject if { sc_conn_cur(0) gt 64 }
+  tcp-request connection reject if { sc_conn_cur(0) gt $ADRES_BASINA }
   # Only the address the balancer saw reaches the servers.
   http-request del-header X-Forwarded-For
   option forwardfor
   default_backend sunucular
 EOF
-  for satir in "${EK_HAPROXY[@]}"; do echo "  $satir"; done
   cat <<EOF
 backend sunucular
   balance roundrobin

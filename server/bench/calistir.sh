@@ -95,14 +95,14 @@ done
 SATIR=$("$YUK" --port "$PORT" --players 1000 --seconds "$SURE" --pid "$SUNUCU_PID" --store-pid "$(depoPidleri)")
 echo "shared, 1 server:   $SATIR"
 ISTEK=$(alan requests "$SATIR")
-echo "redis per request:  $(istekBasina "$(redisSayaci evalsha)" "$ISTEK") EVALSHA, $(istekBasina "$(redisSayaci hgetall)" "$ISTEK") HGETALL (joins and warm-up included)"
+echo "redis per request:  $(istekBasina "$(redisSayaci evalsha)" "$ISTEK") EVALSHA, $(istekBasina "$(redisSayaci hgetall)" "$ISTEK") HGETALL, $(istekBasina "$(redisSayaci geosearch)" "$ISTEK") GEOSEARCH inside scripts (joins and warm-up included)"
 kill "$SUNUCU_PID"
 wait "$SUNUCU_PID" 2>/dev/null || true
 SUNUCU_PID=""
 
 depoBosalt
 mkdir -p "$GECICI/kume"
-ZIRPA_SUNUCU_PROGRAMI="$(pwd)/$SUNUCU" server/kume.sh --servers 2 --page "$GECICI/yok.html" --logs "$GECICI/kume" -- \
+ZIRPA_SUNUCU_PROGRAMI="$(pwd)/$SUNUCU" server/kume.sh --servers 2 --page "$GECICI/yok.html" --logs "$GECICI/kume" --connections-per-address 100000 -- \
   --joins-per-minute 1000000 --max-players 5000 --max-connections-per-address 100000 2>"$GECICI/kume.log" &
 KUME_PID=$!
 for _ in $(seq 400); do

@@ -15,7 +15,7 @@ using Saat = std::chrono::steady_clock;
 
 constexpr int ZAMAN_ASIMI_MS = 2000;  // to connect, and for one reply
 constexpr auto YENIDEN_DENEME = std::chrono::milliseconds(500);
-constexpr double HUCRE = 64;    // metres: side of a cell of the position index
+constexpr double OLCEK = 5;     // ground metres per game metre in the geo index (finer geohash cells)
 constexpr int SUPURME = 32;     // silent sessions removed by one state request
 constexpr int TEMIZLIK = 1000;  // by one clean-up call
 
@@ -23,9 +23,8 @@ constexpr int TEMIZLIK = 1000;  // by one clean-up call
 //   o:<id>        session hash (gizli kod ad adres k son katilma hal x y z kayit), PEXPIRE = silence
 //   q:<id>:<0-2>  queued acceptances, messages, removals (JSON records)
 //   zaman         sorted set: session id -> last heard (ms); the count and the sweep read it
-//   yer           hash: session id -> "<code> <cell>" (cell empty until a state arrived)
-//   h:<cx>:<cz>   hash: session id -> "x y z son" of the sessions standing in that cell
-//   hucreler      set of cells that hold someone
+//   yer           hash: session id -> its code
+//   konum         geo index (sorted set) of the sessions that reported a state: x, z near 0 N 0 E
 //   koto:<kod>    set of a code's session ids
 //   kisi:<kod>    hash (ad son) of an online code; kodlar: hash code -> name of every online code
 //   ark:<kod>     set of its mutual friends; gelen:<kod> sorted set (by arrival) and gelenad:<kod>
@@ -33,21 +32,13 @@ constexpr int TEMIZLIK = 1000;  // by one clean-up call
 //   kova:<t>:<k>  token bucket (j tokens, s time), expiring when full again
 const char* const ORTAK = R"(
 local P = ARGV[1]
-local function hucreden(id, hucre)
-  if hucre == '' then return end
-  redis.call('HDEL', P..'h:'..hucre, id)
-  if redis.call('HLEN', P..'h:'..hucre) == 0 then redis.call('SREM', P..'hucreler', hucre) end
-end
 local function yerOku(id)
-  local yer = redis.call('HGET', P..'yer', id)
-  if not yer then return nil, '' end
-  local kod, hucre = string.match(yer, '^(%S+) ?(%S*)$')
-  return kod, hucre or ''
+  return redis.call('HGET', P..'yer', id)
 end
 local function oturumuSil(id)
-  local kod, hucre = yerOku(id)
+  local kod = yerOku(id)
+  redis.call('ZREM', P..'konum', id)
   if kod then
-    hucreden(id, hucre)
     redis.call('HDEL', P..'yer', id)
     redis.call('SREM', P..'koto:'..kod, id)
     if redis.call('SCARD', P..'koto:'..kod) == 0 then
@@ -94,7 +85,7 @@ redis.call('HSET', o, 'gizli', ARGV[3], 'kod', kod, 'ad', ad, 'adres', ARGV[6], 
            'son', simdi, 'katilma', simdi, 'hal', '0')
 redis.call('PEXPIRE', o, ARGV[9])
 redis.call('ZADD', P..'zaman', simdi, id)
-redis.call('HSET', P..'yer', id, kod..' ')
+redis.call('HSET', P..'yer', id, kod)
 local i = 10
 if not cevrimici(kod) then
   redis.call('DEL', P..'ark:'..kod, P..'gelen:'..kod, P..'gelenad:'..kod)
@@ -116,14 +107,12 @@ return 1
     {"dokun", R"(
 local id, simdi = ARGV[2], tonumber(ARGV[3])
 local o = P..'o:'..id
-local v = redis.call('HMGET', o, 'son', 'kod', 'hal', 'x', 'y', 'z')
+local v = redis.call('HMGET', o, 'son', 'kod')
 if not v[2] then return 0 end
 if simdi > tonumber(v[1]) then
   redis.call('HSET', o, 'son', ARGV[3])
   redis.call('ZADD', P..'zaman', ARGV[3], id)
   redis.call('HSET', P..'kisi:'..v[2], 'son', ARGV[3])
-  local _, hucre = yerOku(id)
-  if hucre ~= '' then redis.call('HSET', P..'h:'..hucre, id, v[4]..' '..v[5]..' '..v[6]..' '..ARGV[3]) end
 end
 redis.call('PEXPIRE', o, ARGV[4])
 return 1
@@ -194,82 +183,54 @@ for _, id in ipairs(redis.call('SMEMBERS', P..'koto:'..ARGV[2])) do
 end
 return secilen or false
 )"},
-    // ARGV: P, id, now, silence, nearest, pending listed, cell side, has state, x, y, z, entry
+    // ARGV: P, id, now, silence, nearest, pending listed, scale, has state, x, y, z, entry, sweep
     {"durum", R"(
 local id, simdi = ARGV[2], tonumber(ARGV[3])
 local sinir = simdi - tonumber(ARGV[4])
-local K, azamiGelen, C = tonumber(ARGV[5]), tonumber(ARGV[6]), tonumber(ARGV[7])
+local K, azamiGelen, olcek = tonumber(ARGV[5]), tonumber(ARGV[6]), tonumber(ARGV[7])
 supur(sinir, tonumber(ARGV[13]))
 local o = P..'o:'..id
 local kod = redis.call('HGET', o, 'kod')
 if not kod then return false end
+-- Game metres as degrees near 0 N 0 E (a degree of Redis's sphere is 111,226 m).
+local function derece(m) return m * olcek / 111226.3 end
 local x, y, z
 if ARGV[8] == '1' then
   x, y, z = tonumber(ARGV[9]), tonumber(ARGV[10]), tonumber(ARGV[11])
   redis.call('HSET', o, 'hal', '1', 'x', ARGV[9], 'y', ARGV[10], 'z', ARGV[11], 'kayit', ARGV[12])
-  local hucre = math.floor(x / C)..':'..math.floor(z / C)
-  local _, eski = yerOku(id)
-  if eski ~= hucre then
-    hucreden(id, eski)
-    redis.call('SADD', P..'hucreler', hucre)
-    redis.call('HSET', P..'yer', id, kod..' '..hucre)
-  end
-  redis.call('HSET', P..'h:'..hucre, id, ARGV[9]..' '..ARGV[10]..' '..ARGV[11]..' '..ARGV[3])
+  redis.call('GEOADD', P..'konum', derece(x), derece(z), id)
 else
   local v = redis.call('HMGET', o, 'hal', 'x', 'y', 'z')
   if v[1] == '1' then x, y, z = tonumber(v[2]), tonumber(v[3]), tonumber(v[4]) else x, y, z = 0, 0, 0 end
 end
 
--- The nearest others: rings of cells around the caller's until the K-th nearest found is no farther
--- than any cell left; when the rings would visit more cells than hold anyone, every such cell instead.
-local adaylar, gorulen = {}, {}
-local function tara(hucre)
-  local v = redis.call('HGETALL', P..'h:'..hucre)
-  for i = 1, #v, 2 do
-    local cid = v[i]
-    if cid ~= id and not gorulen[cid] then
-      gorulen[cid] = true
-      local cx, cy, cz, cson = string.match(v[i + 1], '^(%S+) (%S+) (%S+) (%S+)$')
-      if tonumber(cson) > sinir then
-        local dx, dy, dz = tonumber(cx) - x, tonumber(cy) - y, tonumber(cz) - z
-        adaylar[#adaylar + 1] = {dx * dx + dy * dy + dz * dz, cid}
-      end
+-- The nearest others on the ground from the geo index, in a circle that grows fourfold until it
+-- holds enough (a few more than asked, as the index rounds positions to about 10 cm); then ordered
+-- by their exact distance.
+local toplam = redis.call('ZCARD', P..'konum')
+local yaricap, bulunan = 128, {}
+while true do
+  bulunan = redis.call('GEOSEARCH', P..'konum', 'FROMLONLAT', derece(x), derece(z), 'BYRADIUS',
+                       yaricap * olcek, 'm', 'ASC', 'COUNT', K + 9)
+  if #bulunan >= K + 9 or #bulunan >= toplam or yaricap > 4000000 then break end
+  yaricap = yaricap * 4
+end
+local adaylar = {}
+for _, cid in ipairs(bulunan) do
+  if cid ~= id then
+    local v = redis.call('HMGET', P..'o:'..cid, 'x', 'y', 'z', 'kayit')
+    if v[4] then
+      local dx, dy, dz = tonumber(v[1]) - x, tonumber(v[2]) - y, tonumber(v[3]) - z
+      adaylar[#adaylar + 1] = {dx * dx + dy * dy + dz * dz, cid, v[4]}
     end
   end
 end
-local function once(a, b)
+table.sort(adaylar, function(a, b)
   if a[1] ~= b[1] then return a[1] < b[1] end
   return a[2] < b[2]
-end
-local dolu = redis.call('SCARD', P..'hucreler')
-local mx, mz = math.floor(x / C), math.floor(z / C)
-local r, taranan = 0, 0
-while true do
-  local halka = (r == 0) and 1 or 8 * r
-  if taranan + halka >= dolu then
-    adaylar, gorulen = {}, {}
-    for _, h in ipairs(redis.call('SMEMBERS', P..'hucreler')) do tara(h) end
-    break
-  end
-  if r == 0 then
-    tara(mx..':'..mz)
-  else
-    for i = -r, r do tara((mx + i)..':'..(mz - r)); tara((mx + i)..':'..(mz + r)) end
-    for j = -r + 1, r - 1 do tara((mx - r)..':'..(mz + j)); tara((mx + r)..':'..(mz + j)) end
-  end
-  taranan = taranan + halka
-  if #adaylar >= K then
-    table.sort(adaylar, once)
-    if adaylar[K][1] <= (r * C) * (r * C) then break end
-  end
-  r = r + 1
-end
-table.sort(adaylar, once)
+end)
 local yakin = {}
-for i = 1, math.min(K, #adaylar) do
-  local k = redis.call('HGET', P..'o:'..adaylar[i][2], 'kayit')
-  if k then yakin[#yakin + 1] = k end
-end
+for i = 1, math.min(K, #adaylar) do yakin[i] = adaylar[i][3] end
 
 local ark = {}
 for _, f in ipairs(redis.call('SMEMBERS', P..'ark:'..kod)) do
@@ -633,7 +594,7 @@ DurumParcalari RedisVarlik::durum(const Oturum& o, const Hal* yeni, const std::s
                                   std::to_string(ayar.sessizlik),
                                   std::to_string(ayar.enYakin),
                                   std::to_string(ayar.azamiGelen),
-                                  sayi(HUCRE),
+                                  sayi(OLCEK),
                                   yeni ? "1" : "0",
                                   sayi(yeni ? yeni->p[0] : 0),
                                   sayi(yeni ? yeni->p[1] : 0),
