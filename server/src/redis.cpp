@@ -204,17 +204,19 @@ else
   if v[1] == '1' then x, y, z = tonumber(v[2]), tonumber(v[3]), tonumber(v[4]) else x, y, z = 0, 0, 0 end
 end
 
--- The nearest others on the ground from the geo index, in a circle that grows fourfold until it
--- holds enough (a few more than asked, as the index rounds positions to about 10 cm); then ordered
--- by their exact distance.
+-- The nearest others on the ground from the geo index: a circle that doubles until it holds enough
+-- (a few more than asked, as the index rounds positions to about 10 cm), starting from the radius
+-- this session needed last time, a little smaller; then ordered by their exact distance.
 local toplam = redis.call('ZCARD', P..'konum')
-local yaricap, bulunan = 128, {}
+local yaricap, bulunan = tonumber(redis.call('HGET', o, 'yr') or '64'), {}
 while true do
   bulunan = redis.call('GEOSEARCH', P..'konum', 'FROMLONLAT', derece(x), derece(z), 'BYRADIUS',
                        yaricap * olcek, 'm', 'ASC', 'COUNT', K + 9)
   if #bulunan >= K + 9 or #bulunan >= toplam or yaricap > 4000000 then break end
-  yaricap = yaricap * 4
+  yaricap = yaricap * 2
 end
+if #bulunan >= K + 9 then yaricap = math.max(8, yaricap * 0.85) end
+redis.call('HSET', o, 'yr', string.format('%.1f', yaricap))
 local adaylar = {}
 for _, cid in ipairs(bulunan) do
   if cid ~= id then
