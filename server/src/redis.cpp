@@ -25,6 +25,7 @@ constexpr int TEMIZLIK = 1000;  // by one clean-up call
 //   zaman         sorted set: session id -> last heard (ms); the count and the sweep read it
 //   yer           hash: session id -> its code
 //   konum         geo index (sorted set) of the sessions that reported a state: x, z near 0 N 0 E
+//   kayit, yer3   hashes: session id -> its entry of `o` (JSON), and "x y z" exactly
 //   koto:<kod>    set of a code's session ids
 //   kisi:<kod>    hash (ad son) of an online code; kodlar: hash code -> name of every online code
 //   ark:<kod>     set of its mutual friends; gelen:<kod> sorted set (by arrival) and gelenad:<kod>
@@ -38,6 +39,8 @@ end
 local function oturumuSil(id)
   local kod = yerOku(id)
   redis.call('ZREM', P..'konum', id)
+  redis.call('HDEL', P..'kayit', id)
+  redis.call('HDEL', P..'yer3', id)
   if kod then
     redis.call('HDEL', P..'yer', id)
     redis.call('SREM', P..'koto:'..kod, id)
@@ -197,7 +200,9 @@ local function derece(m) return m * olcek / 111226.3 end
 local x, y, z
 if ARGV[8] == '1' then
   x, y, z = tonumber(ARGV[9]), tonumber(ARGV[10]), tonumber(ARGV[11])
-  redis.call('HSET', o, 'hal', '1', 'x', ARGV[9], 'y', ARGV[10], 'z', ARGV[11], 'kayit', ARGV[12])
+  redis.call('HSET', o, 'hal', '1', 'x', ARGV[9], 'y', ARGV[10], 'z', ARGV[11])
+  redis.call('HSET', P..'kayit', id, ARGV[12])
+  redis.call('HSET', P..'yer3', id, ARGV[9]..' '..ARGV[10]..' '..ARGV[11])
   redis.call('GEOADD', P..'konum', derece(x), derece(z), id)
 else
   local v = redis.call('HMGET', o, 'hal', 'x', 'y', 'z')
@@ -217,13 +222,18 @@ while true do
 end
 if #bulunan >= K + 9 then yaricap = math.max(8, yaricap * 0.85) end
 redis.call('HSET', o, 'yr', string.format('%.1f', yaricap))
-local adaylar = {}
+local adaylar, idler = {}, {}
 for _, cid in ipairs(bulunan) do
-  if cid ~= id then
-    local v = redis.call('HMGET', P..'o:'..cid, 'x', 'y', 'z', 'kayit')
-    if v[4] then
-      local dx, dy, dz = tonumber(v[1]) - x, tonumber(v[2]) - y, tonumber(v[3]) - z
-      adaylar[#adaylar + 1] = {dx * dx + dy * dy + dz * dz, cid, v[4]}
+  if cid ~= id then idler[#idler + 1] = cid end
+end
+if #idler > 0 then
+  local yerler = redis.call('HMGET', P..'yer3', unpack(idler))
+  local kayitlar = redis.call('HMGET', P..'kayit', unpack(idler))
+  for i, cid in ipairs(idler) do
+    if yerler[i] and kayitlar[i] then
+      local cx, cy, cz = string.match(yerler[i], '^(%S+) (%S+) (%S+)$')
+      local dx, dy, dz = tonumber(cx) - x, tonumber(cy) - y, tonumber(cz) - z
+      adaylar[#adaylar + 1] = {dx * dx + dy * dy + dz * dz, cid, kayitlar[i]}
     end
   end
 end
