@@ -92,7 +92,7 @@ for _ in $(seq 200); do
   [ -n "$PORT" ] && break
   sleep 0.05
 done
-SATIR=$("$YUK" --port "$PORT" --players 1000 --seconds "$SURE" --pid "$SUNUCU_PID" --store-pid "$(depoPidleri)")
+SATIR=$("$YUK" --port "$PORT" --players 1000 --seconds "$SURE" --pid "$SUNUCU_PID" --store-pid "$(depoPidleri)" || true)
 echo "shared, 1 server:   $SATIR"
 ISTEK=$(alan requests "$SATIR")
 echo "redis per request:  $(istekBasina "$(redisSayaci evalsha)" "$ISTEK") EVALSHA, $(istekBasina "$(redisSayaci hgetall)" "$ISTEK") HGETALL, $(istekBasina "$(redisSayaci geosearch)" "$ISTEK") GEOSEARCH inside scripts (joins and warm-up included)"
@@ -112,7 +112,7 @@ for _ in $(seq 400); do
 done
 SPIDLER=$(sed -n 's/^server [0-9]*: .*(pid \([0-9]*\))$/\1/p' "$GECICI/kume.log" | paste -sd,)
 HPID=$(sed -n 's/^listening on .*(haproxy pid \([0-9]*\),.*/\1/p' "$GECICI/kume.log")
-SATIR=$("$YUK" --port "$KPORT" --players 1000 --seconds "$SURE" --pid "$SPIDLER" --store-pid "$(depoPidleri),$HPID")
+SATIR=$("$YUK" --port "$KPORT" --players 1000 --seconds "$SURE" --pid "$SPIDLER" --store-pid "$(depoPidleri),$HPID" || true)
 echo "shared, 2 servers:  $SATIR (store CPU includes HAProxy's)"
 kill "$KUME_PID"
 wait "$KUME_PID" 2>/dev/null || true
