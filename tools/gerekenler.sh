@@ -8,8 +8,10 @@ gerekenler() {
   paketler="nodejs npm chromium cmake g++ make pkg-config"
   if [ "$amac" = test ]; then
     paketler="$paketler googletest libgtest-dev mingw-w64 wine wine64 xvfb xauth libboost-dev nlohmann-json3-dev libsqlite3-dev libssl-dev clang libclang-rt-14-dev ccache"
+    paketler="$paketler libicu-dev libhiredis-dev libpq-dev redis-server postgresql haproxy"
   else
     paketler="$paketler libboost-dev nlohmann-json3-dev libsqlite3-dev libssl-dev googletest libgtest-dev"
+    paketler="$paketler libicu-dev libhiredis-dev libpq-dev redis-server postgresql haproxy"
   fi
   eksik=""
   for p in $paketler; do

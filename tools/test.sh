@@ -18,9 +18,13 @@ command -v ccache >/dev/null 2>&1 && ONBELLEK="-DCMAKE_CXX_COMPILER_LAUNCHER=cca
 asama "page build"
 npm run --silent build
 
+# The online browser tests play against the game server: it is built before they start.
+asama "the game server program"
+cmake -S . -B build/cmake -DCMAKE_BUILD_TYPE=Debug -DZIRPA_WARNINGS_AS_ERRORS=ON $ONBELLEK >/dev/null
+cmake --build build/cmake -j2 --target zirpa-sunucu >/dev/null
+
 cpp_asamalari() {
   asama "C++ build and tests"
-  cmake -S . -B build/cmake -DCMAKE_BUILD_TYPE=Debug -DZIRPA_WARNINGS_AS_ERRORS=ON $ONBELLEK >/dev/null
   cmake --build build/cmake -j2
   ctest --test-dir build/cmake --output-on-failure -j2
 
@@ -54,6 +58,9 @@ node --test --test-concurrency="${ZIRPA_E2E_ES:-2}" \
   --test-reporter=spec --test-reporter-destination=stdout \
   --test-reporter=./tools/yavas-testler.js --test-reporter-destination=stdout \
   tests/e2e/*.test.js
+
+asama "online test against two servers behind HAProxy on Redis and PostgreSQL"
+server/tests/kume-e2e.sh
 
 asama "waiting for the C++ stages"
 CPP_SONUC=0

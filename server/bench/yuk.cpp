@@ -44,6 +44,8 @@ struct Ayar {
   std::string get;    // path to fetch instead (static server)
   int baglanti = 64;  // connections for --get
   long pid = 0;       // server process, for its memory
+  std::vector<long> pidler;       // server processes whose CPU time is summed (--pid a,b,...)
+  std::vector<long> depoPidleri;  // store processes (Redis, PostgreSQL), reported apart
 };
 
 struct Olcum {
@@ -52,7 +54,9 @@ struct Olcum {
   bool olcuyor = false;
   Saat::time_point bas, son;
   int katilan = 0, katilamayan = 0;
+  Saat::time_point katilBas, katilSon;    // first join sent, last join answered
   double islemciBas = 0, islemciSon = 0;  // server CPU seconds at the window's ends
+  double depoBas = 0, depoSon = 0;        // the stores' CPU seconds
 };
 
 struct Istemci {
@@ -166,7 +170,9 @@ void katil(IstemciP c, std::function<void()> bitti) {
                   {"anahtar", anahtar},
                   {"ark", json::array()}};
   hazirla(*c, http::verb::post, "/api/zirpa/katil", g.dump());
+  if (O.katilBas == Saat::time_point()) O.katilBas = Saat::now();
   gidipGel(c, [c, bitti](int durum, std::string govde) {
+    O.katilSon = Saat::now();
     const auto j = json::parse(govde, nullptr, false);
     if (durum == 200 && j.is_object() && j.contains("id")) {
       c->id = j["id"];
@@ -212,6 +218,23 @@ double islemciSn(long pid) {
          static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+double toplamIslemci(const std::vector<long>& pidler) {
+  double t = 0;
+  for (const long p : pidler) t += islemciSn(p);
+  return t;
+}
+
+std::vector<long> pidListesi(const std::string& metin) {
+  std::vector<long> v;
+  std::size_t bas = 0;
+  while (bas < metin.size()) {
+    const auto virgul = std::min(metin.find(',', bas), metin.size());
+    if (virgul > bas) v.push_back(std::atol(metin.substr(bas, virgul - bas).c_str()));
+    bas = virgul + 1;
+  }
+  return v;
+}
+
 std::string bellek(long pid) {
   if (!pid) return "";
   std::ifstream f("/proc/" + std::to_string(pid) + "/status");
@@ -234,7 +257,8 @@ std::string bellek(long pid) {
 void yardim() {
   std::printf(
       "Usage: zirpa-yuk [--host H] [--port P] [--players N] [--fast C] [--hz R] [--seconds S] [--warmup S]\n"
-      "                 [--pid SERVER_PID] | --get PATH [--connections C] [--seconds S]\n"
+      "                 [--pid SERVER_PID[,PID...]] [--store-pid PID[,PID...]]\n"
+      "                 | --get PATH [--connections C] [--seconds S]\n"
       "N players join the game server and poll \"durum\" R times a second (C of them without pause);\n"
       "or C connections fetch PATH as fast as they can. Prints one result line.\n");
 }
@@ -271,8 +295,11 @@ int main(int argc, char** argv) {
       A.get = d;
     else if (ad == "--connections")
       A.baglanti = std::atoi(d.c_str());
-    else if (ad == "--pid")
-      A.pid = std::atol(d.c_str());
+    else if (ad == "--pid") {
+      A.pidler = pidListesi(d);
+      A.pid = A.pidler.empty() ? 0 : A.pidler[0];
+    } else if (ad == "--store-pid")
+      A.depoPidleri = pidListesi(d);
     else {
       yardim();
       return 2;
@@ -290,12 +317,14 @@ int main(int argc, char** argv) {
   net::steady_timer olcumSaati(ioc);
   const auto olcumBaslat = [&] {
     O.olcuyor = true;
-    O.islemciBas = islemciSn(A.pid);
+    O.islemciBas = toplamIslemci(A.pidler);
+    O.depoBas = toplamIslemci(A.depoPidleri);
     O.bas = Saat::now();
     O.son = O.bas + std::chrono::microseconds(static_cast<long>(A.sure * 1e6));
     olcumSaati.expires_at(O.son);
     olcumSaati.async_wait([&](beast::error_code) {
-      O.islemciSon = islemciSn(A.pid);
+      O.islemciSon = toplamIslemci(A.pidler);
+      O.depoSon = toplamIslemci(A.depoPidleri);
       ioc.stop();
     });
   };
@@ -351,18 +380,26 @@ int main(int argc, char** argv) {
   const auto islemci = [&]() -> std::string {
     if (!A.pid || !O.istek) return "";
     const double sn = O.islemciSon - O.islemciBas;
-    char t[96];
+    char t[192];
     std::snprintf(t, sizeof t, " server_cpu_pct=%.0f server_cpu_us_per_req=%.1f", 100 * sn / saniye,
                   1e6 * sn / static_cast<double>(O.istek));
-    return t;
+    std::string r = t;
+    if (!A.depoPidleri.empty()) {
+      const double d = O.depoSon - O.depoBas;
+      std::snprintf(t, sizeof t, " store_cpu_pct=%.0f store_cpu_us_per_req=%.1f", 100 * d / saniye,
+                    1e6 * d / static_cast<double>(O.istek));
+      r += t;
+    }
+    return r;
   };
   std::printf(
       "%s connections=%d fast=%d seconds=%.0f requests=%llu rps=%.0f p50_ms=%.2f p99_ms=%.2f errors=%llu "
-      "reply_bytes=%.0f%s%s%s\n",
+      "reply_bytes=%.0f joins_per_s=%.0f%s%s%s\n",
       getKipi ? ("get=" + A.get).c_str() : ("players=" + std::to_string(O.katilan)).c_str(), n,
       getKipi ? n : A.hizli, saniye, static_cast<unsigned long long>(O.istek), O.istek / saniye, yuzde(0.5),
       yuzde(0.99), static_cast<unsigned long long>(O.hata),
       O.gecikme.empty() ? 0.0 : static_cast<double>(O.bayt) / O.gecikme.size(),
+      O.katilan ? O.katilan / std::chrono::duration<double>(O.katilSon - O.katilBas).count() : 0.0,
       O.katilamayan ? (" failed_joins=" + std::to_string(O.katilamayan)).c_str() : "", islemci().c_str(),
       bellek(A.pid).c_str());
   return O.hata || O.katilamayan ? 1 : 0;

@@ -19,7 +19,7 @@ namespace {
 using namespace zirpa;
 
 struct Durum {
-  Depo depo;
+  SqliteHesaplar depo;
   Sunucu sunucu;
   Ms saat = 0;
   std::vector<std::string> idler, gizliler, kodlar;
@@ -28,8 +28,8 @@ struct Durum {
 Durum& durum() {
   static Durum* d = [] {
     auto* yeni = new Durum;
-    if (!depoAc(yeni->depo, ":memory:")) std::abort();
-    yeni->sunucu.depo = &yeni->depo;
+    if (!depoAc(yeni->depo.d, ":memory:")) std::abort();
+    yeni->sunucu.hesap = &yeni->depo;
     yeni->sunucu.ayar.azamiOyuncu = 48;
     yeni->sunucu.gunluk = [](const std::string& satir) {
       std::fprintf(stderr, "server fault: %s\n", satir.c_str());

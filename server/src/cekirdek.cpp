@@ -39,6 +39,7 @@ constexpr const char* MESAJ_BOS = "Mesaj boş";
 constexpr const char* MESAJ_UZUN = "Mesaj en fazla 200 karakter olabilir";
 constexpr const char* HIZLI = "Çok hızlı yazıyorsun, biraz bekle";
 constexpr const char* SUNUCU = "Sunucu hatası";
+constexpr const char* DEPO_YOK = "Sunucu şu an hizmet veremiyor, biraz sonra tekrar dene";
 }  // namespace hatalar
 
 constexpr const char* VARSAYILAN_AD = "Kahraman";
@@ -63,16 +64,12 @@ Yanit sunucuHatasi(Sunucu& s, const std::string& ne) {
   return hata(500, hatalar::SUNUCU);
 }
 
-Yanit depoHatasi(Sunucu& s) { return sunucuHatasi(s, "database: " + s.depo->hata); }
+Yanit depoHatasi(Sunucu& s) { return sunucuHatasi(s, "database: " + s.hesap->hata); }
 
-bool kovaAl(Kova& k, double saniyeBasina, double patlama, Ms simdi) {
-  if (simdi > k.son) {
-    k.jeton = std::min(patlama, k.jeton + static_cast<double>(simdi - k.son) * saniyeBasina / 1000.0);
-    k.son = simdi;
-  }
-  if (k.jeton < 1) return false;
-  k.jeton -= 1;
-  return true;
+Varlik& varlik(Sunucu& s) {
+  Varlik& v = s.varlik ? *s.varlik : s.bellek;
+  v.ayar = {s.ayar.sessizlik, s.ayar.enYakin, s.ayar.azamiBekleyen, s.ayar.azamiGelen};
+  return v;
 }
 
 const std::string* metinAl(const json& j, const char* ad) {
@@ -143,8 +140,7 @@ bool halCoz(const json& j, Hal& h) {
 
 json uclu(const double (&v)[3]) { return json::array({v[0], v[1], v[2]}); }
 
-std::string kayitYap(const Oturum& o) {
-  const Hal& h = o.hal;
+std::string kayitYap(const Oturum& o, const Hal& h) {
   json j = {{"id", o.id},
             {"ad", o.ad},
             {"k", o.k},
@@ -164,95 +160,33 @@ std::string kodAdYaz(std::string_view kod, std::string_view ad) {
   return json{{"kod", kod}, {"ad", ad}}.dump();
 }
 
-void kuyrugaEkle(Sunucu& s, std::deque<std::string>& kuyruk, std::string kayit) {
-  kuyruk.push_back(std::move(kayit));
-  while (kuyruk.size() > s.ayar.azamiBekleyen) kuyruk.pop_front();
-}
-
-// Puts a record into the queue of every session of the code.
-void kodaGonder(Sunucu& s, const std::string& kod, std::deque<std::string> Oturum::*kuyruk,
-                const std::string& kayit) {
-  const auto k = s.kisiler.find(kod);
-  if (k == s.kisiler.end()) return;
-  for (const auto& id : k->second.oturumlar) {
-    const auto o = s.oturumlar.find(id);
-    if (o != s.oturumlar.end()) kuyrugaEkle(s, o->second.*kuyruk, kayit);
-  }
-}
-
-void gelendenSil(std::vector<KodAd>& gelen, const std::string& kod) {
-  gelen.erase(std::remove_if(gelen.begin(), gelen.end(), [&](const KodAd& g) { return g.kod == kod; }),
-              gelen.end());
-}
-
-// Marks two online or offline codes as friends in memory (the database is already written).
-void arkadasIsle(Sunucu& s, const std::string& a, const std::string& b) {
-  for (const auto& [ben, o] : {std::pair{a, b}, std::pair{b, a}}) {
-    const auto k = s.kisiler.find(ben);
-    if (k == s.kisiler.end()) continue;
-    k->second.arkadaslar.insert(o);
-    gelendenSil(k->second.gelen, o);
-  }
-}
-
-void oturumSil(Sunucu& s, std::unordered_map<std::string, Oturum>::iterator it) {
-  if (const std::size_t no = it->second.konumNo; no != SIZE_MAX) {
-    s.konumlar[no] = s.konumlar.back();
-    s.konumlar[no].oturum->konumNo = no;
-    s.konumlar.pop_back();
-  }
-  const auto k = s.kisiler.find(it->second.kod);
-  if (k != s.kisiler.end()) {
-    auto& ids = k->second.oturumlar;
-    ids.erase(std::remove(ids.begin(), ids.end(), it->first), ids.end());
-    if (ids.empty()) s.kisiler.erase(k);
-  }
-  s.oturumlar.erase(it);
-}
-
-bool sessiz(const Sunucu& s, const Oturum& o, Ms simdi) { return simdi - o.son >= s.ayar.sessizlik; }
-
-// The newest live session of a code that has reported a state.
-const Oturum* gorunenOturum(const Sunucu& s, const std::string& kod, Ms simdi) {
-  const auto k = s.kisiler.find(kod);
-  if (k == s.kisiler.end()) return nullptr;
-  const Oturum* secilen = nullptr;
-  for (const auto& id : k->second.oturumlar) {
-    const auto o = s.oturumlar.find(id);
-    if (o == s.oturumlar.end() || !o->second.halVar || sessiz(s, o->second, simdi)) continue;
-    if (!secilen || o->second.katilma >= secilen->katilma) secilen = &o->second;
-  }
-  return secilen;
-}
-
 // Checks `id` and `gizli`; on success the session counts as heard from now.
-Oturum* dogrula(Sunucu& s, const json& j, Ms simdi, Yanit& red) {
+std::optional<Oturum> dogrula(Sunucu& s, const json& j, Ms simdi, Yanit& red) {
   const auto* id = metinAl(j, "id");
   const auto* gizli = metinAl(j, "gizli");
   if (!id || !gizli) {
     red = hata(400, hatalar::BOZUK);
-    return nullptr;
+    return std::nullopt;
   }
-  const auto it = s.oturumlar.find(*id);
-  if (it == s.oturumlar.end()) {
+  Varlik& v = varlik(s);
+  auto o = v.oturum(*id);
+  if (!o) {
     red = hata(404, hatalar::OTURUM_YOK);
-    return nullptr;
+    return std::nullopt;
   }
-  if (!sabitEsit(*gizli, it->second.gizli)) {
+  if (!sabitEsit(*gizli, o->gizli)) {
     red = hata(403, hatalar::YETKISIZ);
-    return nullptr;
+    return std::nullopt;
   }
-  if (sessiz(s, it->second, simdi)) {
-    oturumSil(s, it);
+  if (simdi - o->son >= s.ayar.sessizlik) {
+    v.oturumSil(o->id);
     red = hata(404, hatalar::OTURUM_YOK);
-    return nullptr;
+    return std::nullopt;
   }
-  it->second.son = std::max(it->second.son, simdi);
-  return &it->second;
+  v.dokun(*o, simdi);
+  o->son = std::max(o->son, simdi);
+  return o;
 }
-
-// What the server keeps about the caller's code; every session's code has one.
-Kisi& kisiAl(Sunucu& s, const Oturum& o) { return s.kisiler.at(o.kod); }
 
 // ---- join, step by step
 
@@ -308,13 +242,12 @@ bool katilimOku(const Sunucu& s, const json& j, KatilIstegi& k, Yanit& red) {
 
 // The address's join bucket and the player limit.
 bool girisSerbest(Sunucu& s, std::string_view adres, Ms simdi, Yanit& red) {
-  auto& kova =
-      s.katilKovalari.try_emplace(std::string(adres), Kova{s.ayar.katilPatlama, simdi}).first->second;
-  if (!kovaAl(kova, s.ayar.katilDakika / 60.0, s.ayar.katilPatlama, simdi)) {
+  Varlik& v = varlik(s);
+  if (!v.kovaAl(KovaTuru::katil, std::string(adres), s.ayar.katilDakika / 60.0, s.ayar.katilPatlama, simdi)) {
     red = hata(429, hatalar::COK_GIRIS);
     return false;
   }
-  if (s.oturumlar.size() >= s.ayar.azamiOyuncu) {
+  if (v.oturumSayisi(simdi) >= s.ayar.azamiOyuncu) {
     red = hata(503, hatalar::DOLU);
     return false;
   }
@@ -328,31 +261,31 @@ bool kimlikKur(Sunucu& s, const KatilIstegi& k, KimlikSonucu& sonuc, Yanit& red)
     red = sunucuHatasi(s, "hash failed");
     return false;
   }
-  sonuc = kimlikBagla(*s.depo, k.kod, *ozet, k.ad);
+  sonuc = s.hesap->kimlikBagla(k.kod, *ozet, k.ad);
   if (sonuc == KimlikSonucu::uyusmuyor) {
     red = hata(409, hatalar::BASKASI);
     return false;
   }
-  if (sonuc == KimlikSonucu::hata || !listeYaz(*s.depo, k.kod, k.liste)) {
+  if (sonuc == KimlikSonucu::hata || !s.hesap->listeYaz(k.kod, k.liste)) {
     red = depoHatasi(s);
     return false;
   }
   return true;
 }
 
-// What the server knows about a code: kept while it has a session, else read from the file.
+// What the server knows about a code: kept while it has a session, else read from the accounts.
 bool kisiYukle(Sunucu& s, const std::string& kod, Kisi& kisi, Yanit& red) {
-  if (const auto it = s.kisiler.find(kod); it != s.kisiler.end()) {
-    kisi = it->second;
+  if (auto k = varlik(s).kisi(kod)) {
+    kisi = std::move(*k);
     return true;
   }
-  auto ark = arkadaslar(*s.depo, kod);
-  auto gelen = gelenIstekler(*s.depo, kod);
+  auto ark = s.hesap->arkadaslar(kod);
+  auto gelen = s.hesap->gelenIstekler(kod);
   if (!ark || !gelen) {
     red = depoHatasi(s);
     return false;
   }
-  kisi.arkadaslar.insert(ark->begin(), ark->end());
+  kisi.arkadaslar = std::move(*ark);
   kisi.gelen = std::move(*gelen);
   return true;
 }
@@ -361,50 +294,67 @@ bool kisiYukle(Sunucu& s, const std::string& kod, Kisi& kisi, Yanit& red) {
 // and neither was named in a list before it was registered (stored lists hold only such codes).
 bool listedenArkadaslar(Sunucu& s, const KatilIstegi& k, KimlikSonucu sonuc, Kisi& kisi, Yanit& red) {
   if (sonuc != KimlikSonucu::uyusuyor || k.liste.empty()) return true;
-  const auto olabilir = listedenArkadasOlabilir(*s.depo, k.kod);
+  const auto olabilir = s.hesap->listedenArkadasOlabilir(k.kod);
   if (!olabilir) {
     red = depoHatasi(s);
     return false;
   }
   if (!*olabilir) return true;
   for (const auto& c : k.liste) {
-    if (kisi.arkadaslar.count(c)) continue;
-    const auto karsilikli = listede(*s.depo, c, k.kod);
-    if (!karsilikli || (*karsilikli && !arkadasYap(*s.depo, k.kod, c))) {
+    if (std::find(kisi.arkadaslar.begin(), kisi.arkadaslar.end(), c) != kisi.arkadaslar.end()) continue;
+    const auto karsilikli = s.hesap->listede(c, k.kod);
+    if (!karsilikli || (*karsilikli && !s.hesap->arkadasYap(k.kod, c))) {
       red = depoHatasi(s);
       return false;
     }
     if (!*karsilikli) continue;
-    kisi.arkadaslar.insert(c);
-    gelendenSil(kisi.gelen, c);
-    arkadasIsle(s, k.kod, c);
+    kisi.arkadaslar.push_back(c);
+    kisi.gelen.erase(
+        std::remove_if(kisi.gelen.begin(), kisi.gelen.end(), [&](const KodAd& g) { return g.kod == c; }),
+        kisi.gelen.end());
+    varlik(s).arkadasIsle(k.kod, c);
   }
   return true;
 }
 
-Yanit oturumAc(Sunucu& s, const KatilIstegi& k, Kisi kisi, std::string_view adres, Ms simdi) {
+// A new session's id, secret and the join's reply, made before anything is stored: a join that
+// cannot answer leaves nothing behind.
+struct YeniOturum {
+  std::string id, gizli;
+  Yanit cevap;
+};
+
+bool oturumHazirla(Sunucu& s, YeniOturum& y, Yanit& red) {
   auto id = rastgeleHex(16);
   auto gizli = rastgeleHex(16);
-  if (!id || !gizli) return sunucuHatasi(s, "random source failed");
-  if (s.oturumlar.count(*id)) return sunucuHatasi(s, "session id collision");
+  if (!id || !gizli) {
+    red = sunucuHatasi(s, "random source failed");
+    return false;
+  }
+  if (varlik(s).oturum(*id)) {
+    red = sunucuHatasi(s, "session id collision");
+    return false;
+  }
+  json cevap = {{"id", *id}, {"gizli", *gizli}};
+  if (!s.davet.empty()) cevap["davet"] = s.davet;
+  y.cevap = {200, cevap.dump()};
+  y.id = std::move(*id);
+  y.gizli = std::move(*gizli);
+  return true;
+}
 
+Yanit oturumAc(Sunucu& s, const KatilIstegi& k, YeniOturum y, Kisi kisi, std::string_view adres, Ms simdi) {
   Oturum o;
-  o.id = *id;
-  o.gizli = *gizli;
+  o.id = y.id;
+  o.gizli = y.gizli;
   o.kod = k.kod;
   o.ad = k.ad;
   o.adres = std::string(adres);
   o.k = k.kostum;
   o.son = o.katilma = simdi;
-  if (s.oturumlar.empty()) s.enErkenSon = simdi;
-  s.kodKovalari.try_emplace(k.kod, KodKovalari{{s.ayar.sohbetPatlama, simdi}, {s.ayar.istekDakika, simdi}});
   kisi.ad = k.ad;
-  kisi.oturumlar.push_back(o.id);
-  s.kisiler.insert_or_assign(k.kod, std::move(kisi));
-  s.oturumlar.emplace(o.id, std::move(o));
-  json cevap = {{"id", *id}, {"gizli", *gizli}};
-  if (!s.davet.empty()) cevap["davet"] = s.davet;
-  return {200, cevap.dump()};
+  varlik(s).oturumEkle(o, kisi);
+  return std::move(y.cevap);
 }
 
 }  // namespace
@@ -425,110 +375,66 @@ Yanit katil(IslemBaglami& b) {
   KatilIstegi k;
   KimlikSonucu sonuc{};
   Kisi kisi;
+  YeniOturum yeni;
   if (!katilimOku(s, b.j, k, red) || !girisSerbest(s, b.adres, b.simdi, red) ||
-      !kimlikKur(s, k, sonuc, red) || !kisiYukle(s, k.kod, kisi, red) ||
+      !oturumHazirla(s, yeni, red) || !kimlikKur(s, k, sonuc, red) || !kisiYukle(s, k.kod, kisi, red) ||
       !listedenArkadaslar(s, k, sonuc, kisi, red))
     return red;
-  return oturumAc(s, k, std::move(kisi), b.adres, b.simdi);
+  return oturumAc(s, k, std::move(yeni), std::move(kisi), b.adres, b.simdi);
 }
 
-void diziEkle(std::string& cikti, const char* ad, const std::vector<std::string>& kayitlar) {
-  cikti += ",\"";
-  cikti += ad;
-  cikti += "\":[";
+std::string kodAdDizisi(const std::vector<KodAd>& liste) {
+  std::string cikti = "[";
+  for (std::size_t i = 0; i < liste.size(); ++i) {
+    if (i) cikti += ',';
+    cikti += kodAdYaz(liste[i].kod, liste[i].ad);
+  }
+  return cikti + ']';
+}
+
+std::string dizi(const std::vector<std::string>& kayitlar) {
+  std::string cikti = "[";
   for (std::size_t i = 0; i < kayitlar.size(); ++i) {
     if (i) cikti += ',';
     cikti += kayitlar[i];
   }
-  cikti += ']';
-}
-
-std::string kuyrukBosalt(std::deque<std::string>& kuyruk) {
-  std::string cikti = "[";
-  for (std::size_t i = 0; i < kuyruk.size(); ++i) {
-    if (i) cikti += ',';
-    cikti += kuyruk[i];
-  }
-  cikti += ']';
-  kuyruk.clear();
-  return cikti;
+  return cikti + ']';
 }
 
 Yanit durum(IslemBaglami& b) {
   Sunucu& s = b.s;
-  Oturum* o = b.o;
+  Oturum& o = *b.o;
+  Hal h;
+  bool yeni = false;
+  std::string kayit;
   if (const auto it = b.j.find("s"); it != b.j.end() && !it->is_null()) {
-    Hal h;
     if (!halCoz(*it, h)) return hata(400, hatalar::DURUM);
-    o->hal = h;
-    o->halVar = true;
-    o->kayit = kayitYap(*o);
-    if (o->konumNo == SIZE_MAX) {
-      o->konumNo = s.konumlar.size();
-      s.konumlar.push_back({{}, o});
-    }
-    std::copy(std::begin(h.p), std::end(h.p), s.konumlar[o->konumNo].p);
+    yeni = true;
+    kayit = kayitYap(o, h);
   }
-
-  // The nearest others that have reported a state.
-  struct Aday {
-    double uzaklik;
-    const Oturum* oturum;
-  };
-  // Silent sessions are already gone: yanitla sweeps before any of them could be listed.
-  std::vector<Aday> adaylar;
-  adaylar.reserve(s.konumlar.size());
-  const double* merkez = o->hal.p;
-  for (const auto& k : s.konumlar) {
-    if (k.oturum == o) continue;
-    const double dx = k.p[0] - merkez[0], dy = k.p[1] - merkez[1], dz = k.p[2] - merkez[2];
-    adaylar.push_back({dx * dx + dy * dy + dz * dz, k.oturum});
-  }
-  const auto once = [](const Aday& a, const Aday& c) {
-    return a.uzaklik != c.uzaklik ? a.uzaklik < c.uzaklik : a.oturum->id < c.oturum->id;
-  };
-  if (adaylar.size() > s.ayar.enYakin) {
-    std::nth_element(adaylar.begin(), adaylar.begin() + static_cast<std::ptrdiff_t>(s.ayar.enYakin),
-                     adaylar.end(), once);
-    adaylar.resize(s.ayar.enYakin);
-  }
-  std::sort(adaylar.begin(), adaylar.end(), once);
-
+  const DurumParcalari d = varlik(s).durum(o, yeni ? &h : nullptr, kayit, b.simdi);
   std::string cikti;
-  cikti.reserve(64 + adaylar.size() * 220);
-  cikti += "{\"o\":[";
-  for (std::size_t i = 0; i < adaylar.size(); ++i) {
-    if (i) cikti += ',';
-    cikti += adaylar[i].oturum->kayit;
-  }
-  cikti += "],\"n\":";
-  cikti += std::to_string(s.oturumlar.size());
-
-  const Kisi& ben = kisiAl(s, *o);
-  std::vector<std::string> ark, gelen;
-  for (const auto& kod : ben.arkadaslar) {
-    const auto k = s.kisiler.find(kod);
-    if (k != s.kisiler.end()) ark.push_back(kodAdYaz(kod, k->second.ad));
-  }
-  const std::size_t ilk = ben.gelen.size() > s.ayar.azamiGelen ? ben.gelen.size() - s.ayar.azamiGelen : 0;
-  for (std::size_t i = ilk; i < ben.gelen.size(); ++i)
-    gelen.push_back(kodAdYaz(ben.gelen[i].kod, ben.gelen[i].ad));
-  diziEkle(cikti, "ark", ark);
-  diziEkle(cikti, "gelen", gelen);
-  cikti += ",\"kabul\":" + kuyrukBosalt(o->kabul);
-  cikti += ",\"msj\":" + kuyrukBosalt(o->msj);
-  if (!o->silindi.empty()) cikti += ",\"silindi\":" + kuyrukBosalt(o->silindi);
+  cikti.reserve(64 + d.yakinlar.size() * 220);
+  cikti += "{\"o\":";
+  cikti += dizi(d.yakinlar);
+  cikti += ",\"n\":";
+  cikti += std::to_string(d.n);
+  cikti += ",\"ark\":" + kodAdDizisi(d.ark);
+  cikti += ",\"gelen\":" + kodAdDizisi(d.gelen);
+  cikti += ",\"kabul\":" + dizi(d.kabul);
+  cikti += ",\"msj\":" + dizi(d.msj);
+  if (!d.silindi.empty()) cikti += ",\"silindi\":" + dizi(d.silindi);
   cikti += '}';
   return {200, std::move(cikti)};
 }
 
 Yanit ayril(IslemBaglami& b) {
-  oturumSil(b.s, b.s.oturumlar.find(b.o->id));
+  varlik(b.s).oturumSil(b.o->id);
   return bos();
 }
 
 Yanit ara(IslemBaglami& b) {
-  const Sunucu& s = b.s;
+  Sunucu& s = b.s;
   const auto* ham = metinAl(b.j, "q");
   if (!ham) return hata(400, hatalar::BOZUK);
   const std::string_view q = kirp(*ham);
@@ -546,12 +452,12 @@ Yanit ara(IslemBaglami& b) {
     const std::string* ad;
     const std::string* kod;
   };
+  const std::vector<KodAd> cevrimici = varlik(s).cevrimici();
   std::vector<Bulunan> bulunan;
-  for (const auto& [k, kisi] : s.kisiler) {
+  for (const auto& [k, ad] : cevrimici) {
     if (k == b.o->kod) continue;
     const bool tamKod = k == kod;
-    if (tamKod || turkceKucuk(kisi.ad).find(parca) != std::string::npos)
-      bulunan.push_back({tamKod, &kisi.ad, &k});
+    if (tamKod || turkceKucuk(ad).find(parca) != std::string::npos) bulunan.push_back({tamKod, &ad, &k});
   }
   std::sort(bulunan.begin(), bulunan.end(), [](const Bulunan& x, const Bulunan& y) {
     if (x.tamKod != y.tamKod) return x.tamKod;
@@ -578,8 +484,6 @@ std::string hedefKod(const json& j, Yanit& red) {
   return *kod;
 }
 
-KodKovalari& kovalar(Sunucu& s, const Oturum& o) { return s.kodKovalari.at(o.kod); }
-
 Yanit istek(IslemBaglami& b) {
   Sunucu& s = b.s;
   const Oturum& o = *b.o;
@@ -587,35 +491,36 @@ Yanit istek(IslemBaglami& b) {
   const std::string kod = hedefKod(b.j, red);
   if (kod.empty()) return red;
   if (kod == o.kod) return hata(200, hatalar::KENDIN);
-  const Kisi& ben = kisiAl(s, o);
-  if (ben.arkadaslar.count(kod)) return {200, R"({"zaten":true})"};
-  if (!kovaAl(kovalar(s, o).istek, s.ayar.istekDakika / 60.0, s.ayar.istekDakika, b.simdi))
+  Varlik& v = varlik(s);
+  if (v.arkadasMi(o.kod, kod)) return {200, R"({"zaten":true})"};
+  if (!v.kovaAl(KovaTuru::istek, o.kod, s.ayar.istekDakika / 60.0, s.ayar.istekDakika, b.simdi))
     return hata(429, hatalar::COK_ISTEK);
 
-  const auto var = kimlikVar(*s.depo, kod);
+  const auto var = s.hesap->kimlikVar(kod);
   if (!var) return depoHatasi(s);
   if (!*var) return hata(200, hatalar::KOD_YOK);
-  const auto ters = istekVar(*s.depo, kod, o.kod);
+  const auto ters = s.hesap->istekVar(kod, o.kod);
   if (!ters) return depoHatasi(s);
 
   if (*ters) {
     // Both asked: friends at once, and each side hears its request was accepted.
     std::string onunAdi;
-    for (const auto& g : ben.gelen)
-      if (g.kod == kod) onunAdi = g.ad;
-    if (const auto k = s.kisiler.find(kod); k != s.kisiler.end()) onunAdi = k->second.ad;
-    if (!arkadasYap(*s.depo, o.kod, kod)) return depoHatasi(s);
-    arkadasIsle(s, o.kod, kod);
-    kodaGonder(s, kod, &Oturum::kabul, kodAdYaz(o.kod, o.ad));
-    kodaGonder(s, o.kod, &Oturum::kabul, kodAdYaz(kod, onunAdi));
+    if (const auto ben = v.kisi(o.kod))
+      for (const auto& g : ben->gelen)
+        if (g.kod == kod) onunAdi = g.ad;
+    if (const auto onun = v.kisi(kod)) onunAdi = onun->ad;
+    if (!s.hesap->arkadasYap(o.kod, kod)) return depoHatasi(s);
+    v.arkadasIsle(o.kod, kod);
+    v.kodaGonder(kod, Kuyruk::kabul, kodAdYaz(o.kod, o.ad));
+    v.kodaGonder(o.kod, Kuyruk::kabul, kodAdYaz(kod, onunAdi));
     return bos();
   }
 
-  const auto zatenIstendi = istekVar(*s.depo, o.kod, kod);
+  const auto zatenIstendi = s.hesap->istekVar(o.kod, kod);
   if (!zatenIstendi) return depoHatasi(s);
   if (*zatenIstendi) return bos();
-  if (!istekEkle(*s.depo, o.kod, kod)) return depoHatasi(s);
-  if (const auto k = s.kisiler.find(kod); k != s.kisiler.end()) k->second.gelen.push_back({o.kod, o.ad});
+  if (!s.hesap->istekEkle(o.kod, kod)) return depoHatasi(s);
+  v.gelenEkle(kod, {o.kod, o.ad});
   return bos();
 }
 
@@ -627,30 +532,32 @@ Yanit yanit(IslemBaglami& b) {
   Yanit red;
   const std::string kod = hedefKod(b.j, red);
   if (kod.empty()) return red;
-  Kisi& ben = kisiAl(s, o);
+  Varlik& v = varlik(s);
 
-  const auto var = istekVar(*s.depo, kod, o.kod);
+  const auto var = s.hesap->istekVar(kod, o.kod);
   if (!var) return depoHatasi(s);
-  if (!*var) return ben.arkadaslar.count(kod) ? bos() : hata(200, hatalar::BEKLEYEN_YOK);
+  if (!*var) return v.arkadasMi(o.kod, kod) ? bos() : hata(200, hatalar::BEKLEYEN_YOK);
 
   if (kabulAlani->get<bool>()) {
-    if (!arkadasYap(*s.depo, o.kod, kod)) return depoHatasi(s);
-    arkadasIsle(s, o.kod, kod);
-    kodaGonder(s, kod, &Oturum::kabul, kodAdYaz(o.kod, o.ad));
+    if (!s.hesap->arkadasYap(o.kod, kod)) return depoHatasi(s);
+    v.arkadasIsle(o.kod, kod);
+    v.kodaGonder(kod, Kuyruk::kabul, kodAdYaz(o.kod, o.ad));
   } else {
-    if (!istekSil(*s.depo, kod, o.kod)) return depoHatasi(s);
-    gelendenSil(ben.gelen, kod);
+    if (!s.hesap->istekSil(kod, o.kod)) return depoHatasi(s);
+    v.gelenSil(o.kod, kod);
   }
   return bos();
 }
 
 // The other player of a friends-only command, when online; otherwise `red` says why not.
-const Oturum* cevrimiciArkadas(Sunucu& s, const Oturum& o, const std::string& kod, Ms simdi, Yanit& red) {
-  if (!kisiAl(s, o).arkadaslar.count(kod)) {
+std::optional<Hal> cevrimiciArkadas(Sunucu& s, const Oturum& o, const std::string& kod, Ms simdi,
+                                    Yanit& red) {
+  Varlik& v = varlik(s);
+  if (!v.arkadasMi(o.kod, kod)) {
     red = hata(200, hatalar::ARKADAS_DEGIL);
-    return nullptr;
+    return std::nullopt;
   }
-  const Oturum* diger = gorunenOturum(s, kod, simdi);
+  auto diger = v.gorunenHal(kod, simdi);
   if (!diger) red = hata(200, hatalar::CEVRIMDISI);
   return diger;
 }
@@ -659,9 +566,9 @@ Yanit git(IslemBaglami& b) {
   Yanit red;
   const std::string kod = hedefKod(b.j, red);
   if (kod.empty()) return red;
-  const Oturum* diger = cevrimiciArkadas(b.s, *b.o, kod, b.simdi, red);
+  const auto diger = cevrimiciArkadas(b.s, *b.o, kod, b.simdi, red);
   if (!diger) return red;
-  return {200, json{{"p", uclu(diger->hal.p)}}.dump()};
+  return {200, json{{"p", uclu(diger->p)}}.dump()};
 }
 
 Yanit sohbet(IslemBaglami& b) {
@@ -676,13 +583,13 @@ Yanit sohbet(IslemBaglami& b) {
   if (!gorunurVar(metin)) return hata(200, hatalar::MESAJ_BOS);
   if (karakterSayisi(metin) > AZAMI_MESAJ) return hata(200, hatalar::MESAJ_UZUN);
   if (!cevrimiciArkadas(s, o, kod, b.simdi, red)) return red;
-  if (!kovaAl(kovalar(s, o).sohbet, s.ayar.sohbetSaniye, s.ayar.sohbetPatlama, b.simdi))
+  if (!varlik(s).kovaAl(KovaTuru::sohbet, o.kod, s.ayar.sohbetSaniye, s.ayar.sohbetPatlama, b.simdi))
     return hata(429, hatalar::HIZLI);
-  kodaGonder(s, kod, &Oturum::msj, json{{"kod", o.kod}, {"ad", o.ad}, {"metin", metin}}.dump());
+  varlik(s).kodaGonder(kod, Kuyruk::msj, json{{"kod", o.kod}, {"ad", o.ad}, {"metin", metin}}.dump());
   return bos();
 }
 
-// Ends a friendship on both sides; {} also when there was none.
+// Ends a friendship on both sides; {} also when there was none, or no such player.
 Yanit sil(IslemBaglami& b) {
   Sunucu& s = b.s;
   const Oturum& o = *b.o;
@@ -690,18 +597,9 @@ Yanit sil(IslemBaglami& b) {
   const std::string kod = hedefKod(b.j, red);
   if (kod.empty()) return red;
   if (kod == o.kod) return hata(200, hatalar::KENDIN);
-  const auto var = kimlikVar(*s.depo, kod);
-  if (!var) return depoHatasi(s);
-  if (!*var) return hata(200, hatalar::KOD_YOK);
-  if (!arkadasSil(*s.depo, o.kod, kod)) return depoHatasi(s);
-  bool arkadasti = false;
-  for (const auto& [ben, diger] : {std::pair{o.kod, kod}, std::pair{kod, o.kod}}) {
-    const auto k = s.kisiler.find(ben);
-    if (k == s.kisiler.end()) continue;
-    arkadasti = k->second.arkadaslar.erase(diger) > 0 || arkadasti;
-    gelendenSil(k->second.gelen, diger);
-  }
-  if (arkadasti) kodaGonder(s, kod, &Oturum::silindi, kodAdYaz(o.kod, o.ad));
+  // An unknown code gets the same answer as a stranger's: removing tells nobody whether a code exists.
+  if (!s.hesap->arkadasSil(o.kod, kod)) return depoHatasi(s);
+  if (varlik(s).arkadasBitir(o.kod, kod)) varlik(s).kodaGonder(kod, Kuyruk::silindi, kodAdYaz(o.kod, o.ad));
   return bos();
 }
 
@@ -719,9 +617,29 @@ const std::array<Islem, 9> ISLEMLER = {{
     {"sil", true, sil},
 }};
 
+namespace {
+
+// One log line when a store goes away, one when it is back.
+Yanit depoYok(Sunucu& s, const DepoYok& e) {
+  bool& kesinti = s.kesinti[e.hesaplar ? 1 : 0];
+  if (!kesinti && s.gunluk) s.gunluk(std::string("store unreachable: ") + e.what());
+  kesinti = true;
+  return hata(503, hatalar::DEPO_YOK);
+}
+
+void depoVar(Sunucu& s) {
+  const bool bagli[2] = {varlik(s).bagli(), s.hesap && s.hesap->bagli()};
+  for (int i = 0; i < 2; ++i) {
+    if (!s.kesinti[i] || !bagli[i]) continue;
+    if (s.gunluk) s.gunluk(std::string("store reachable again: ") + (i ? "accounts" : "presence"));
+    s.kesinti[i] = false;
+  }
+}
+
+}  // namespace
+
 Yanit yanitla(Sunucu& s, std::string_view islem, std::string_view govde, std::string_view adres, Ms simdi) {
   try {
-    if (!s.oturumlar.empty() && simdi - s.enErkenSon >= s.ayar.sessizlik) temizle(s, simdi);
     const auto tanim =
         std::find_if(ISLEMLER.begin(), ISLEMLER.end(), [&](const Islem& i) { return i.ad == islem; });
     if (tanim == ISLEMLER.end()) return hata(404, hatalar::BILINMEYEN);
@@ -729,43 +647,47 @@ Yanit yanitla(Sunucu& s, std::string_view islem, std::string_view govde, std::st
     if (cokDerin(govde, AZAMI_DERINLIK)) return hata(400, hatalar::BOZUK);
     const json j = json::parse(govde, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return hata(400, hatalar::BOZUK);
+    varlik(s).suphur(simdi);
     IslemBaglami b{s, j, adres, simdi, nullptr};
+    std::optional<Oturum> o;
     if (tanim->oturumla) {
       Yanit red;
-      b.o = dogrula(s, j, simdi, red);
-      if (!b.o) return red;
+      o = dogrula(s, j, simdi, red);
+      if (!o) {
+        varlik(s).bitir();
+        depoVar(s);
+        return red;
+      }
+      b.o = &*o;
     }
-    return tanim->isle(b);
+    Yanit y = tanim->isle(b);
+    varlik(s).bitir();
+    depoVar(s);
+    return y;
+  } catch (const DepoYok& e) {
+    return depoYok(s, e);
   } catch (const std::exception& e) {
     return sunucuHatasi(s, std::string("request failed: ") + e.what());
   }
 }
 
 void temizle(Sunucu& s, Ms simdi) {
-  s.enErkenSon = simdi;
-  for (auto it = s.oturumlar.begin(); it != s.oturumlar.end();) {
-    auto sonraki = std::next(it);
-    if (sessiz(s, it->second, simdi))
-      oturumSil(s, it);
-    else
-      s.enErkenSon = std::min(s.enErkenSon, it->second.son);
-    it = sonraki;
-  }
-  // A bucket that has filled up again is the same as a new one.
-  const auto dolu = [simdi](const Kova& k, double saniyeBasina, double patlama) {
-    return k.jeton + static_cast<double>(simdi - k.son) * saniyeBasina / 1000.0 >= patlama;
-  };
-  for (auto it = s.katilKovalari.begin(); it != s.katilKovalari.end();)
-    it = dolu(it->second, s.ayar.katilDakika / 60.0, s.ayar.katilPatlama) ? s.katilKovalari.erase(it)
-                                                                          : std::next(it);
-  for (auto it = s.kodKovalari.begin(); it != s.kodKovalari.end();) {
-    const bool sil = !s.kisiler.count(it->first) &&
-                     dolu(it->second.sohbet, s.ayar.sohbetSaniye, s.ayar.sohbetPatlama) &&
-                     dolu(it->second.istek, s.ayar.istekDakika / 60.0, s.ayar.istekDakika);
-    it = sil ? s.kodKovalari.erase(it) : std::next(it);
+  try {
+    varlik(s).temizle(simdi);
+    depoVar(s);
+  } catch (const DepoYok& e) {
+    depoYok(s, e);
   }
 }
 
-std::string saglik(const Sunucu& s) { return json{{"tamam", true}, {"n", s.oturumlar.size()}}.dump(); }
+Yanit saglik(Sunucu& s, Ms simdi) {
+  try {
+    const std::size_t n = varlik(s).oturumSayisi(simdi);
+    depoVar(s);
+    return {200, json{{"tamam", true}, {"n", n}}.dump()};
+  } catch (const DepoYok& e) {
+    return depoYok(s, e);
+  }
+}
 
 }  // namespace zirpa

@@ -4,20 +4,15 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
-#include "depo.hpp"
+#include "bellek.hpp"
+#include "depolar.hpp"
 
 namespace zirpa {
-
-// Milliseconds on a monotonic clock.
-using Ms = std::int64_t;
 
 struct Ayarlar {
   Ms sessizlik = 15000;             // a session silent this long is dropped
@@ -34,67 +29,14 @@ struct Ayarlar {
   std::size_t azamiArama = 10;      // search results
 };
 
-// Token bucket: `jeton` tokens, refilled over time up to the burst.
-struct Kova {
-  double jeton = 0;
-  Ms son = 0;
-};
-
-// A player's last reported state.
-struct Hal {
-  double p[3] = {0, 0, 0};
-  double y = 0;
-  char h = 's';
-  bool ipVar = false;
-  double ip[3] = {0, 0, 0};
-  std::int64_t e = 0, pu = 0, mc = 0;
-  int m = 0;
-};
-
-struct Oturum {
-  std::string id, gizli, kod, ad, adres;
-  int k = 0;
-  Ms son = 0;      // last authenticated call
-  Ms katilma = 0;  // join time, the newest session of a code speaks for it
-  bool halVar = false;
-  Hal hal;
-  std::string kayit;                   // this player's entry of `o`, JSON, made when the state arrives
-  std::size_t konumNo = SIZE_MAX;      // index in Sunucu::konumlar once a state arrived
-  std::deque<std::string> kabul, msj;  // JSON records waiting for the next state reply
-  std::deque<std::string> silindi;     // friends who ended the friendship, for the next state reply
-};
-
-// A code's chat and friend-request buckets: shared by its sessions and kept across joins until
-// they are full again, so leaving and joining again never refills them.
-struct KodKovalari {
-  Kova sohbet, istek;
-};
-
-// What the server keeps about a code while it has a session.
-struct Kisi {
-  std::string ad;                      // name of the newest session
-  std::set<std::string> arkadaslar;    // mutual friends
-  std::vector<KodAd> gelen;            // pending requests to this code, oldest first
-  std::vector<std::string> oturumlar;  // session ids
-};
-
-// A compact copy of each reported position, so the nearest players are found without walking sessions.
-struct Konum {
-  double p[3];
-  Oturum* oturum;
-};
-
 struct Sunucu {
   Ayarlar ayar;
-  Depo* depo = nullptr;
-  std::unordered_map<std::string, Oturum> oturumlar;  // nodes never move, so pointers to them stay valid
-  std::vector<Konum> konumlar;
-  std::unordered_map<std::string, Kisi> kisiler;
-  std::unordered_map<std::string, Kova> katilKovalari;  // by peer address
-  std::unordered_map<std::string, KodKovalari> kodKovalari;
-  Ms enErkenSon = 0;  // no session was heard from before this, so none expires earlier
+  Hesaplar* hesap = nullptr;  // identities and friendships
+  Varlik* varlik = nullptr;   // sessions and queues; none: `bellek`
+  BellekVarlik bellek;
   std::function<void(const std::string&)> gunluk;  // one line per server fault
-  std::string davet;  // the address others open to play here, sent with each join; empty: none
+  std::string davet;                 // the address others open to play here, sent with each join; empty: none
+  bool kesinti[2] = {false, false};  // presence, accounts: unreachable since (logged once)
 };
 
 struct Yanit {
@@ -123,7 +65,7 @@ Yanit yanitla(Sunucu& s, std::string_view islem, std::string_view govde, std::st
 // Drops silent sessions, and join and code buckets that are full again.
 void temizle(Sunucu& s, Ms simdi);
 
-// The health reply: {"tamam":true,"n":players online}.
-std::string saglik(const Sunucu& s);
+// The health reply: {"tamam":true,"n":players online}, or a 503 when a store is unreachable.
+Yanit saglik(Sunucu& s, Ms simdi);
 
 }  // namespace zirpa

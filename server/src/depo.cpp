@@ -9,6 +9,15 @@ namespace zirpa {
 
 void VeritabaniKapatici::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 
+int bilinmeyenBiti(std::string_view kod) {
+  std::uint32_t h = 2166136261u;  // FNV-1a
+  for (const char c : kod) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 16777619u;
+  }
+  return static_cast<int>(h % (1u << 16));
+}
+
 namespace {
 
 using Komut = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
@@ -156,15 +165,7 @@ bool islemBitir(Depo& d, bool basarili) {
   return false;
 }
 
-// The bit of a code in the map of codes listed while unregistered (FNV-1a).
-int haritaBiti(std::string_view kod) {
-  std::uint32_t h = 2166136261u;
-  for (const char c : kod) {
-    h ^= static_cast<unsigned char>(c);
-    h *= 16777619u;
-  }
-  return static_cast<int>(h % HARITA_BIT);
-}
+int haritaBiti(std::string_view kod) { return bilinmeyenBiti(kod); }
 
 // Reads (and with `isaretle` sets) the code's bit; nullopt on a storage failure.
 std::optional<bool> haritaBit(Depo& d, std::string_view kod, bool isaretle) {
@@ -270,8 +271,9 @@ bool depoAc(Depo& d, const std::string& yol) {
     return false;
   }
   sqlite3_busy_timeout(d.db.get(), 2000);
+  // Every commit reaches the disk before its reply: an answered friendship survives a power cut.
   const bool tamam = saglamMi(d) &&
-                     topluCalistir(d, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;", "open") &&
+                     topluCalistir(d, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;", "open") &&
                      semaKur(d);
   if (!tamam) depoKapat(d);
   return tamam;
@@ -424,6 +426,52 @@ bool listeYaz(Depo& d, std::string_view sahip, const std::vector<std::string>& k
 
 std::optional<bool> listede(Depo& d, std::string_view sahip, std::string_view kod) {
   return satirVar(d, "SELECT 1 FROM liste WHERE sahip = ?1 AND kod = ?2", {sahip, kod});
+}
+
+// Each call hands its failure text to the interface's `hata`.
+namespace {
+template <class T>
+T aktar(SqliteHesaplar& h, T sonuc) {
+  h.hata = h.d.hata;
+  return sonuc;
+}
+}  // namespace
+
+KimlikSonucu SqliteHesaplar::kimlikBagla(std::string_view kod, const Ozet& ozet, std::string_view ad) {
+  return aktar(*this, zirpa::kimlikBagla(d, kod, ozet, ad));
+}
+std::optional<bool> SqliteHesaplar::kimlikVar(std::string_view kod) {
+  return aktar(*this, zirpa::kimlikVar(d, kod));
+}
+std::optional<bool> SqliteHesaplar::listedenArkadasOlabilir(std::string_view kod) {
+  return aktar(*this, zirpa::listedenArkadasOlabilir(d, kod));
+}
+std::optional<std::vector<std::string>> SqliteHesaplar::arkadaslar(std::string_view kod) {
+  return aktar(*this, zirpa::arkadaslar(d, kod));
+}
+std::optional<std::vector<KodAd>> SqliteHesaplar::gelenIstekler(std::string_view kod) {
+  return aktar(*this, zirpa::gelenIstekler(d, kod));
+}
+std::optional<bool> SqliteHesaplar::istekVar(std::string_view gonderen, std::string_view alan) {
+  return aktar(*this, zirpa::istekVar(d, gonderen, alan));
+}
+bool SqliteHesaplar::istekEkle(std::string_view gonderen, std::string_view alan) {
+  return aktar(*this, zirpa::istekEkle(d, gonderen, alan));
+}
+bool SqliteHesaplar::istekSil(std::string_view gonderen, std::string_view alan) {
+  return aktar(*this, zirpa::istekSil(d, gonderen, alan));
+}
+bool SqliteHesaplar::arkadasYap(std::string_view a, std::string_view b) {
+  return aktar(*this, zirpa::arkadasYap(d, a, b));
+}
+bool SqliteHesaplar::arkadasSil(std::string_view a, std::string_view b) {
+  return aktar(*this, zirpa::arkadasSil(d, a, b));
+}
+bool SqliteHesaplar::listeYaz(std::string_view sahip, const std::vector<std::string>& kodlar) {
+  return aktar(*this, zirpa::listeYaz(d, sahip, kodlar));
+}
+std::optional<bool> SqliteHesaplar::listede(std::string_view sahip, std::string_view kod) {
+  return aktar(*this, zirpa::listede(d, sahip, kod));
 }
 
 }  // namespace zirpa

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "depolar.hpp"
 #include "sifre.hpp"
 
 struct sqlite3;
@@ -29,16 +30,13 @@ struct Depo {
   std::string hata;  // the last failure, for the log
 };
 
-struct KodAd {
-  std::string kod, ad;
-};
+// The bit of a code in the map of codes listed while unregistered (one of 65,536).
+int bilinmeyenBiti(std::string_view kod);
 
 // Opens (or creates) the file and its tables; ":memory:" keeps everything in memory. A file that
 // fails SQLite's structural check is refused: `hata` then starts with "damaged".
 bool depoAc(Depo& d, const std::string& yol);
 void depoKapat(Depo& d);
-
-enum class KimlikSonucu { yeni, uyusuyor, uyusmuyor, hata };
 
 // Binds a new code to the key hash, or checks a known code against it. On success the stored
 // name becomes `ad`. A stored hash that cannot be read is an error, never a match.
@@ -68,5 +66,22 @@ bool arkadasSil(Depo& d, std::string_view a, std::string_view b);
 // use, marks the unregistered ones in the map.
 bool listeYaz(Depo& d, std::string_view sahip, const std::vector<std::string>& kodlar);
 std::optional<bool> listede(Depo& d, std::string_view sahip, std::string_view kod);
+
+// The accounts of one server, in the SQLite file.
+struct SqliteHesaplar : Hesaplar {
+  Depo d;
+  KimlikSonucu kimlikBagla(std::string_view kod, const Ozet& ozet, std::string_view ad) override;
+  std::optional<bool> kimlikVar(std::string_view kod) override;
+  std::optional<bool> listedenArkadasOlabilir(std::string_view kod) override;
+  std::optional<std::vector<std::string>> arkadaslar(std::string_view kod) override;
+  std::optional<std::vector<KodAd>> gelenIstekler(std::string_view kod) override;
+  std::optional<bool> istekVar(std::string_view gonderen, std::string_view alan) override;
+  bool istekEkle(std::string_view gonderen, std::string_view alan) override;
+  bool istekSil(std::string_view gonderen, std::string_view alan) override;
+  bool arkadasYap(std::string_view a, std::string_view b) override;
+  bool arkadasSil(std::string_view a, std::string_view b) override;
+  bool listeYaz(std::string_view sahip, const std::vector<std::string>& kodlar) override;
+  std::optional<bool> listede(std::string_view sahip, std::string_view kod) override;
+};
 
 }  // namespace zirpa

@@ -4,6 +4,7 @@
 #include <net/if.h>
 #include <netinet/in.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <boost/asio/ip/tcp.hpp>
@@ -22,6 +23,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "metin.hpp"
+
 namespace zirpa {
 
 namespace {
@@ -37,6 +40,7 @@ constexpr std::size_t AZAMI_BASLIK = 8 * 1024;
 constexpr std::size_t AZAMI_SUZME = 1024 * 1024;  // bytes read and dropped before closing after an error
 constexpr auto SUZME_SURESI = std::chrono::seconds(2);
 constexpr std::string_view API = "/api/zirpa/";
+constexpr std::size_t AZAMI_ACIK_ADRES = 200;  // characters
 
 struct Ortak {
   Sunucu* sunucu = nullptr;
@@ -46,6 +50,7 @@ struct Ortak {
   Saat::time_point baslangic = Saat::now();
   std::atomic<std::size_t> baglantilar{0};
   Saat::rep sonKabulHatasi = 0;                           // used on the acceptor's strand only
+  std::vector<net::ip::address> guvenilir;                // trusted balancers
   std::mutex adresKilidi;                                 // guards `adresler`
   std::unordered_map<std::string, std::size_t> adresler;  // open connections by peer address
 };
@@ -80,15 +85,19 @@ void adresBirak(Ortak& o, const std::string& adres) {
 }
 
 Ms simdi(const Ortak& o) {
+  if (o.ayar.duvarSaati)
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
   return std::chrono::duration_cast<std::chrono::milliseconds>(Saat::now() - o.baslangic).count();
 }
 
 // An accepted connection; it already counts against the limits, and gives its share back when it goes.
 struct Baglanti {
-  Baglanti(tcp::socket soket, Ortak& o, std::string a)
-      : akis(std::move(soket)), ortak(o), adres(std::move(a)) {}
+  Baglanti(tcp::socket soket, Ortak& o, std::string a, bool g)
+      : akis(std::move(soket)), ortak(o), adres(std::move(a)), guvenilir(g) {}
   ~Baglanti() {
-    adresBirak(ortak, adres);
+    if (!guvenilir) adresBirak(ortak, adres);
     --ortak.baglantilar;
   }
   Baglanti(const Baglanti&) = delete;
@@ -97,6 +106,7 @@ struct Baglanti {
   beast::tcp_stream akis;
   Ortak& ortak;
   std::string adres;
+  bool guvenilir;  // a trusted balancer's connection
   beast::flat_buffer tampon;
   std::optional<http::request_parser<http::string_body>> ayristirici;
   std::shared_ptr<void> cevap;  // the reply being written
@@ -216,10 +226,20 @@ void isle(const BaglantiP& b, http::request<http::string_body>&& istek) {
       r.set(http::field::allow, "POST, OPTIONS");
       return gonder(b, std::move(r), surdur);
     }
+    std::string adres = b->adres;
+    if (b->guvenilir) {
+      std::string ileten;
+      const auto [bas, son] = istek.equal_range("X-Forwarded-For");
+      for (auto it = bas; it != son; ++it) {
+        if (!ileten.empty()) ileten += ',';
+        ileten.append(it->value().data(), it->value().size());
+      }
+      if (auto a = yonlendirilenAdres(ileten)) adres = std::move(*a);
+    }
     Yanit y;
     {
       std::lock_guard<std::mutex> kilit(b->ortak.kilit);
-      y = yanitla(*b->ortak.sunucu, yol.substr(API.size()), istek.body(), b->adres, simdi(b->ortak));
+      y = yanitla(*b->ortak.sunucu, yol.substr(API.size()), istek.body(), adres, simdi(b->ortak));
     }
     return gonder(b, jsonCevap(surum, y.durum, std::move(y.govde)), surdur);
   }
@@ -232,12 +252,12 @@ void isle(const BaglantiP& b, http::request<http::string_body>&& istek) {
       return gonder(b, std::move(r), surdur);
     }
     if (yol == "/") return sayfaGonder(b, istek);
-    std::string govde;
+    Yanit y;
     {
       std::lock_guard<std::mutex> kilit(b->ortak.kilit);
-      govde = saglik(*b->ortak.sunucu);
+      y = saglik(*b->ortak.sunucu, simdi(b->ortak));
     }
-    auto r = jsonCevap(surum, 200, std::move(govde));
+    auto r = jsonCevap(surum, y.durum, std::move(y.govde));
     if (yontem == http::verb::head) r.body().clear();
     return gonder(b, std::move(r), surdur);
   }
@@ -321,12 +341,14 @@ void kabulEt(Dinleyici& d) {
     beast::error_code hata;
     const auto uc = soket.remote_endpoint(hata);
     const std::string adres = hata ? std::string() : adresAnahtari(uc.address());
+    const bool guvenilir =
+        !hata && std::find(o.guvenilir.begin(), o.guvenilir.end(), uc.address()) != o.guvenilir.end();
     // Over a limit the connection is closed at once: no peer address holds more than its share.
-    if (hata || o.baglantilar.load() >= o.ayar.azamiBaglanti || !adresAl(o, adres)) {
+    if (hata || o.baglantilar.load() >= o.ayar.azamiBaglanti || (!guvenilir && !adresAl(o, adres))) {
       soket.close(hata);
     } else {
       ++o.baglantilar;
-      oku(std::make_shared<Baglanti>(std::move(soket), o, adres));
+      oku(std::make_shared<Baglanti>(std::move(soket), o, adres, guvenilir));
     }
     kabulEt(d);
   });
@@ -394,7 +416,8 @@ std::optional<std::string> acikAdresOku(std::string_view adres) {
       ayni = ayni && static_cast<char>(std::tolower(static_cast<unsigned char>(adres[i]))) == sema[i];
     if (ayni) onek = sema.size();
   }
-  if (onek == 0 || adres.size() > 2048) return std::nullopt;
+  // As long as the page allows, and valid UTF-8: every join's reply carries it.
+  if (onek == 0 || karakterSayisi(adres) > AZAMI_ACIK_ADRES) return std::nullopt;
   const std::string_view geri = adres.substr(onek);
   if (geri.empty() || geri[0] == '/' || geri[0] == ':' || geri[0] == '?' || geri[0] == '#')
     return std::nullopt;
@@ -406,6 +429,18 @@ std::optional<std::string> acikAdresOku(std::string_view adres) {
   std::string sonuc(adres);
   if (sonuc.back() != '/') sonuc += '/';
   return sonuc;
+}
+
+std::optional<std::string> yonlendirilenAdres(std::string_view basliklar) {
+  const auto virgul = basliklar.rfind(',');
+  std::string_view son = virgul == std::string_view::npos ? basliklar : basliklar.substr(virgul + 1);
+  while (!son.empty() && (son.front() == ' ' || son.front() == '\t')) son.remove_prefix(1);
+  while (!son.empty() && (son.back() == ' ' || son.back() == '\t')) son.remove_suffix(1);
+  if (son.empty() || son.size() > 64) return std::nullopt;
+  beast::error_code ec;
+  const auto a = net::ip::make_address(std::string(son), ec);
+  if (ec) return std::nullopt;
+  return adresAnahtari(a);
 }
 
 std::string davetAdresi(const std::string& dinlenen, unsigned short port) {
@@ -437,6 +472,16 @@ int httpCalistir(Sunucu& s, const HttpAyarlari& a, std::function<void(const std:
   o.sunucu = &s;
   o.ayar = a;
   o.gunluk = gunluk;
+  for (const auto& v : a.guvenilirVekiller) {
+    beast::error_code ec;
+    const auto ip = net::ip::make_address(v, ec);
+    if (ec) {
+      gunluk("error: bad trusted proxy address " + v);
+      kolaBildir(kol, 0, true);
+      return 1;
+    }
+    o.guvenilir.push_back(ip);
+  }
   {
     std::lock_guard<std::mutex> kilit(o.kilit);
     s.gunluk = [gunluk](const std::string& satir) { gunluk("error: " + satir); };

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cekirdek.hpp"
 
@@ -25,10 +26,20 @@ struct HttpAyarlari {
   bool sinyaller = true;                 // stop on SIGINT and SIGTERM
   std::string baslangicNotu;             // appended to the start line
   std::string acikAdres;                 // the address players are invited to; empty: worked out
+  // Balancers whose X-Forwarded-For names the client: their connections are not limited per address,
+  // and each request counts against the address the balancer appended. Anyone else is counted by
+  // their own address, whatever they claim.
+  std::vector<std::string> guvenilirVekiller;
+  bool duvarSaati = false;  // the core's clock is wall-clock milliseconds (shared stores), not uptime
 };
 
+// The client's address as the limits count it, from the X-Forwarded-For values (several headers
+// joined with ","): the last entry, the one the trusted balancer appended. Nothing when it is not an
+// IP address.
+std::optional<std::string> yonlendirilenAdres(std::string_view basliklar);
+
 // A public address as given: http:// or https:// and a host, with the trailing "/" added; nothing
-// when it is not such an address.
+// when it is not such an address, not valid UTF-8 or longer than 200 characters.
 std::optional<std::string> acikAdresOku(std::string_view adres);
 
 // The address others open to play here: the listen address, or for 0.0.0.0 and :: this machine's

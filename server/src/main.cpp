@@ -2,16 +2,20 @@
 // serves the game page, so a browser on this machine or the LAN can play from it.
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "cekirdek.hpp"
 #include "depo.hpp"
 #include "http.hpp"
+#include "pg.hpp"
+#include "redis.hpp"
 
 #ifndef ZIRPA_VARSAYILAN_SAYFA
 #define ZIRPA_VARSAYILAN_SAYFA "zirpa.html"
@@ -37,6 +41,13 @@ void yardim() {
       "  --public-url URL         address players are invited to open, http:// or https://\n"
       "                           (default: the listen address, for 0.0.0.0 this machine's LAN address)\n"
       "  --db FILE                SQLite file for identities and friendships (default %s)\n"
+      "  --redis URL              keep sessions, positions, queues and rate limits in Redis,\n"
+      "                           redis://[[user]:password@]host[:port][/db] (or $ZIRPA_REDIS)\n"
+      "  --postgres URL           keep identities and friendships in PostgreSQL instead of --db,\n"
+      "                           postgresql://user[:password]@host[:port]/db (or $ZIRPA_POSTGRES);\n"
+      "                           with both, any number of servers act as one\n"
+      "  --trusted-proxy ADDR     a load balancer's address (repeat, or comma-separated): the client\n"
+      "                           address of its requests is the last X-Forwarded-For entry\n"
       "  --page FILE              game page served at / (default %s)\n"
       "  --threads N              event-loop threads (default 1)\n"
       "  --max-players N          players online at once (default 5000)\n"
@@ -101,6 +112,9 @@ int main(int argc, char** argv) {
   http.sayfa = ZIRPA_VARSAYILAN_SAYFA;
   std::string depoYolu = VARSAYILAN_DEPO;
   zirpa::Sunucu sunucu;
+  // From the environment first, so no password needs to sit on a command line.
+  std::string redisUrl = std::getenv("ZIRPA_REDIS") ? std::getenv("ZIRPA_REDIS") : "";
+  std::string postgresUrl = std::getenv("ZIRPA_POSTGRES") ? std::getenv("ZIRPA_POSTGRES") : "";
 
   for (int i = 1; i < argc; ++i) {
     std::string ad = argv[i], deger;
@@ -132,6 +146,16 @@ int main(int argc, char** argv) {
       http.acikAdres = *adres;
     } else if (ad == "--db") {
       depoYolu = deger;
+    } else if (ad == "--redis") {
+      redisUrl = deger;
+    } else if (ad == "--postgres") {
+      postgresUrl = deger;
+    } else if (ad == "--trusted-proxy") {
+      for (std::size_t bas = 0; bas <= deger.size();) {
+        const auto virgul = std::min(deger.find(',', bas), deger.size());
+        if (virgul > bas) http.guvenilirVekiller.push_back(deger.substr(bas, virgul - bas));
+        bas = virgul + 1;
+      }
     } else if (ad == "--page") {
       http.sayfa = deger;
     } else if (ad == "--threads") {
@@ -170,25 +194,57 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   tanimlayiciSiniriniAc();
 
-  zirpa::Depo depo;
-  if (!zirpa::depoAc(depo, depoYolu)) {
-    if (depo.hata.rfind("damaged", 0) == 0)
-      gunluk(
-          "error: database " + depoYolu + " is damaged (" + depo.hata.substr(9) +
-          "), so it was not served: restore it from a backup, or move it aside to start with an empty one");
-    else
-      gunluk("error: cannot open database " + depoYolu + ": " + depo.hata);
-    return 1;
+  // Presence: in this process, or shared in Redis.
+  std::unique_ptr<zirpa::RedisVarlik> redis;
+  if (!redisUrl.empty()) {
+    const auto adres = zirpa::redisAdresiOku(redisUrl);
+    if (!adres) return kullanimHatasi("bad Redis URL (redis://[[user]:password@]host[:port][/db] expected)");
+    redis = std::make_unique<zirpa::RedisVarlik>(*adres);
+    try {
+      redis->baglan();
+    } catch (const zirpa::DepoYok& e) {
+      gunluk(std::string("error: cannot reach ") + e.what());
+      return 1;
+    }
+    sunucu.varlik = redis.get();
+    http.duvarSaati = true;
   }
-  sunucu.depo = &depo;
+
+  // Accounts: the SQLite file, or shared in PostgreSQL.
+  zirpa::SqliteHesaplar sqlite;
+  std::unique_ptr<zirpa::PgHesaplar> pg;
+  std::string hesapAdi;
+  if (!postgresUrl.empty()) {
+    pg = std::make_unique<zirpa::PgHesaplar>(postgresUrl);
+    if (!pg->ac()) {
+      gunluk("error: PostgreSQL not usable, so nothing was served: " + pg->hata);
+      return 1;
+    }
+    sunucu.hesap = pg.get();
+    hesapAdi = "PostgreSQL";
+  } else {
+    zirpa::Depo& depo = sqlite.d;
+    if (!zirpa::depoAc(depo, depoYolu)) {
+      if (depo.hata.rfind("damaged", 0) == 0)
+        gunluk("error: database " + depoYolu + " is damaged (" + depo.hata.substr(9) +
+               "), so it was not served: restore it from a backup, or move it aside to start with an empty "
+               "one");
+      else
+        gunluk("error: cannot open database " + depoYolu + ": " + depo.hata);
+      return 1;
+    }
+    sunucu.hesap = &sqlite;
+    hesapAdi = depoYolu;
+  }
   if (std::FILE* f = std::fopen(http.sayfa.c_str(), "rb")) {
     std::fclose(f);
   } else {
     gunluk("error: game page " + http.sayfa +
            " not found; GET / answers 404 until it exists (npm run build)");
   }
-  http.baslangicNotu = " (version " ZIRPA_SURUM ", database " + depoYolu + ", page " + http.sayfa + ")";
+  http.baslangicNotu = " (version " ZIRPA_SURUM ", database " + hesapAdi +
+                       (redis ? ", presence in Redis" : "") + ", page " + http.sayfa + ")";
   const int kod = zirpa::httpCalistir(sunucu, http, gunluk);
-  zirpa::depoKapat(depo);
+  zirpa::depoKapat(sqlite.d);
   return kod;
 }

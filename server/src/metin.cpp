@@ -1,5 +1,8 @@
 #include "metin.hpp"
 
+#include <unicode/uchar.h>
+#include <unicode/utf.h>
+
 #include <cstdint>
 
 namespace zirpa {
@@ -103,54 +106,30 @@ char32_t kucuk(char32_t c) {
   }
 }
 
-// Dropped from chat texts.
+// Invisible by Unicode's own data: format characters (Cf) and default-ignorable code points.
+bool unicodeGorunmez(char32_t c) {
+  const auto k = static_cast<UChar32>(c);
+  return u_charType(k) == U_FORMAT_CHAR || u_hasBinaryProperty(k, UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
+}
+
+// Invisible, yet part of what a reader sees: emoji and script joiners, variation selectors, tags
+// (subdivision flags), the grapheme joiner and the Hangul fillers of composed syllables.
+bool birlestirici(char32_t c) {
+  return c == 0x200C || c == 0x200D || c == 0x034F || c == 0x115F || c == 0x1160 || c == 0x3164 ||
+         c == 0xFFA0 || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0020 && c <= 0xE007F) ||
+         (c >= 0xE0100 && c <= 0xE01EF);
+}
+
+// Dropped from chat texts: controls, noncharacters and every other invisible character.
 bool atilir(char32_t c) {
-  if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return true;  // C0, DEL, C1
-  switch (c) {
-    case 0x00AD:  // soft hyphen
-    case 0x061C:  // Arabic letter mark
-    case 0x180E:  // Mongolian vowel separator
-    case 0x200B:  // zero-width space
-    case 0x200E:  // left-to-right mark
-    case 0x200F:  // right-to-left mark
-    case 0xFEFF:  // byte order mark
-    case 0xFFFE:
-    case 0xFFFF:
-      return true;
-    default:
-      break;
-  }
-  return (c >= 0x202A && c <= 0x202E) ||  // embeddings and overrides
-         (c >= 0x2060 && c <= 0x2064) ||  // word joiner, invisible operators
-         (c >= 0x2066 && c <= 0x206F) ||  // isolates, deprecated formatting
-         (c >= 0xFFF9 && c <= 0xFFFB);    // interlinear annotation
+  const auto k = static_cast<UChar32>(c);
+  if (u_charType(k) == U_CONTROL_CHAR || U_IS_UNICODE_NONCHAR(k)) return true;
+  return unicodeGorunmez(c) && !birlestirici(c);
 }
 
 // Kept in a chat text, yet nothing a reader sees on its own.
 bool gorunmez(char32_t c) {
-  switch (c) {
-    case 0x0020:
-    case 0x00A0:
-    case 0x034F:  // combining grapheme joiner
-    case 0x115F:  // Hangul fillers
-    case 0x1160:
-    case 0x1680:
-    case 0x200C:  // zero-width non-joiner and joiner
-    case 0x200D:
-    case 0x202F:
-    case 0x205F:
-    case 0x2800:  // blank Braille pattern
-    case 0x3000:
-    case 0x3164:
-    case 0xFFA0:
-      return true;
-    default:
-      break;
-  }
-  return (c >= 0x2000 && c <= 0x200A) ||    // spaces
-         (c >= 0xFE00 && c <= 0xFE0F) ||    // variation selectors
-         (c >= 0xE0000 && c <= 0xE007F) ||  // tags
-         (c >= 0xE0100 && c <= 0xE01EF);    // variation selectors supplement
+  return u_isUWhiteSpace(static_cast<UChar32>(c)) || unicodeGorunmez(c) || c == 0x2800;  // blank Braille
 }
 
 }  // namespace

@@ -20,10 +20,10 @@ std::string adTemizle(std::string_view ham);
 // Lower case with Turkish rules (I -> ı, İ -> i); other characters stay as they are.
 std::string turkceKucuk(std::string_view metin);
 
-// A chat text as it is relayed: control characters, bidirectional embeddings, overrides, isolates
-// and marks, and invisible formatting characters (zero-width space, word joiner, byte order mark,
-// soft hyphen, ...) go; tabs and line breaks become spaces. Letters of every script, emoji and
-// their joiners stay. The text must be valid UTF-8.
+// A chat text as it is relayed: control characters, noncharacters and what Unicode calls format
+// characters or default-ignorable (bidirectional controls, zero-width space, soft hyphen, ...) go;
+// tabs and line breaks become spaces. Letters of every script, emoji with their joiners, variation
+// selectors and tags stay. The text must be valid UTF-8.
 std::string sohbetTemizle(std::string_view metin);
 
 // Whether the text has a character that shows: not a space of any kind, nor an invisible joiner,

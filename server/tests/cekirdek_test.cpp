@@ -2,17 +2,25 @@
 #include "cekirdek.hpp"
 
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "depo.hpp"
+#include "pg.hpp"
+#include "redis.hpp"
 #include "sifre.hpp"
 
 namespace zirpa {
@@ -58,20 +66,84 @@ json hal(double x, double y, double z) {
           {"e", 0},         {"pu", 0},  {"m", 0},   {"mc", 0}};
 }
 
-struct Cekirdek : ::testing::Test {
-  Depo depo;
+// Where the shared stores of the test command listen (see tests/depolar.sh): Redis's URL on the
+// first line, PostgreSQL's on the second. Nothing when they were not started.
+std::optional<std::pair<std::string, std::string>> paylasimliAdresler(std::string& neden) {
+  const char* dosya = std::getenv("ZIRPA_TEST_DEPOLAR");
+  if (!dosya) {
+    neden = "ZIRPA_TEST_DEPOLAR is not set (run the tests through ctest, which starts Redis and PostgreSQL)";
+    return std::nullopt;
+  }
+  std::ifstream f(dosya);
+  std::string redis, pg;
+  if (!std::getline(f, redis) || !std::getline(f, pg)) {
+    std::ifstream neden2(std::string(dosya) + ".neden");
+    std::getline(neden2, neden);
+    if (neden.empty()) neden = std::string("no store addresses in ") + dosya;
+    return std::nullopt;
+  }
+  return std::pair{redis, pg};
+}
+
+// A schema of its own in the shared PostgreSQL, so tests may run side by side.
+std::string pgSemasi(const std::string& url, const std::string& sema) {
+  PGconn* c = PQconnectdb(url.c_str());
+  EXPECT_EQ(PQstatus(c), CONNECTION_OK) << PQerrorMessage(c);
+  PGresult* r = PQexec(c, ("SET client_min_messages = warning; DROP SCHEMA IF EXISTS " + sema +
+                           " CASCADE; CREATE SCHEMA " + sema)
+                              .c_str());
+  EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQerrorMessage(c);
+  PQclear(r);
+  PQfinish(c);
+  return url + (url.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" + sema;
+}
+
+// The same requests against the embedded stores and against the shared ones.
+struct Cekirdek : ::testing::TestWithParam<const char*> {
+  std::unique_ptr<Hesaplar> hesap;
+  std::unique_ptr<Varlik> varlikP;
+  std::string redisUrl;
+  int nesil = 0;
   Sunucu s;
   Ms saat = 100000;
   std::vector<std::string> gunlukler;
 
+  bool paylasimli() const { return std::string(GetParam()) == "paylasimli"; }
+  std::string adi;  // this test's schema and key prefix
+
   void SetUp() override {
-    ASSERT_TRUE(depoAc(depo, ":memory:")) << depo.hata;
-    s.depo = &depo;
+    static int sayac = 0;
+    adi = "t" + std::to_string(getpid()) + "_" + std::to_string(++sayac);
+    if (paylasimli()) {
+      std::string neden;
+      const auto adresler = paylasimliAdresler(neden);
+      if (!adresler) GTEST_SKIP() << "shared stores not running: " << neden;
+      redisUrl = adresler->first;
+      auto pg = std::make_unique<PgHesaplar>(pgSemasi(adresler->second, adi));
+      ASSERT_TRUE(pg->ac()) << pg->hata;
+      hesap = std::move(pg);
+    } else {
+      auto sq = std::make_unique<SqliteHesaplar>();
+      ASSERT_TRUE(depoAc(sq->d, ":memory:")) << sq->d.hata;
+      hesap = std::move(sq);
+    }
+    varligiYenile();
+    s.hesap = hesap.get();
     s.gunluk = [this](const std::string& satir) { gunlukler.push_back(satir); };
   }
-  void TearDown() override {
-    depoKapat(depo);
-    EXPECT_TRUE(gunlukler.empty()) << gunlukler.front();
+  void TearDown() override { EXPECT_TRUE(gunlukler.empty()) << gunlukler.front(); }
+
+  // A presence that knows no session: every server restarted, or Redis emptied.
+  void varligiYenile() {
+    if (paylasimli()) {
+      auto r =
+          std::make_unique<RedisVarlik>(*redisAdresiOku(redisUrl), adi + "_" + std::to_string(++nesil) + ":");
+      r->baglan();
+      varlikP = std::move(r);
+    } else {
+      varlikP = std::make_unique<BellekVarlik>();
+    }
+    s.varlik = varlikP.get();
   }
 
   Cevap ham(const std::string& islem, const std::string& govde, const std::string& adres = "10.0.0.1") {
@@ -154,9 +226,22 @@ TEST(Depo, IlkDuzendekiDosyaBudanirVeOnceListelenenKodIsaretlenir) {
   for (const char* ek : {"", "-wal", "-shm"}) std::remove((yol + ek).c_str());
 }
 
+TEST(Depo, HerYazmaDiskeIndiktenSonraBiter) {
+  const std::string yol = ::testing::TempDir() + "zirpa-esitleme-" + std::to_string(getpid()) + ".db";
+  Depo d;
+  ASSERT_TRUE(depoAc(d, yol)) << d.hata;
+  sqlite3_stmt* k = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(d.db.get(), "PRAGMA synchronous", -1, &k, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(k), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(k, 0), 2);  // FULL
+  sqlite3_finalize(k);
+  depoKapat(d);
+  for (const char* ek : {"", "-wal", "-shm"}) std::remove((yol + ek).c_str());
+}
+
 // ---- join and identity
 
-TEST_F(Cekirdek, KatilmaYeniKimlikKaydederVeRastgeleOturumVerir) {
+TEST_P(Cekirdek, KatilmaYeniKimlikKaydederVeRastgeleOturumVerir) {
   const Oyuncu a = katil("KA00001", "Ali");
   const Oyuncu b = katil("KB00001", "Banu");
   for (const auto* deger : {&a.id, &a.gizli, &b.id, &b.gizli}) {
@@ -167,10 +252,10 @@ TEST_F(Cekirdek, KatilmaYeniKimlikKaydederVeRastgeleOturumVerir) {
   EXPECT_NE(a.gizli, a.id);
   EXPECT_NE(a.gizli, b.gizli);
   // The key is stored only as its hash.
-  EXPECT_EQ(kimlikBagla(depo, "KA00001", *sha256(a.anahtar), "Ali"), KimlikSonucu::uyusuyor);
+  EXPECT_EQ(hesap->kimlikBagla("KA00001", *sha256(a.anahtar), "Ali"), KimlikSonucu::uyusuyor);
 }
 
-TEST_F(Cekirdek, BilinenKodBaskaAnahtarla409AlirAyniAnahtarlaGirer) {
+TEST_P(Cekirdek, BilinenKodBaskaAnahtarla409AlirAyniAnahtarlaGirer) {
   katil("KA00001", "Ali");
   auto c = iste("katil", {{"ad", "Sahte"}, {"kod", "KA00001"}, {"anahtar", anahtarYap("baska")}});
   EXPECT_EQ(c.durum, 409);
@@ -179,7 +264,7 @@ TEST_F(Cekirdek, BilinenKodBaskaAnahtarla409AlirAyniAnahtarlaGirer) {
   EXPECT_EQ(c.durum, 200);
 }
 
-TEST_F(Cekirdek, KatilmaAlanlariDenetlenir) {
+TEST_P(Cekirdek, KatilmaAlanlariDenetlenir) {
   const std::string iyiAnahtar = anahtarYap("x");
   const auto govde = [&](const char* alan, json deger) {
     json g = {{"ad", "Ali"}, {"k", 0}, {"kod", "KA00001"}, {"anahtar", iyiAnahtar}, {"ark", json::array()}};
@@ -220,7 +305,7 @@ TEST_F(Cekirdek, KatilmaAlanlariDenetlenir) {
   }
 }
 
-TEST_F(Cekirdek, BozukGovdeBuyukGovdeVeBilinmeyenIslem) {
+TEST_P(Cekirdek, BozukGovdeBuyukGovdeVeBilinmeyenIslem) {
   const auto derin = [](int n) { return "{\"ad\":" + std::string(n, '[') + std::string(n, ']') + "}"; };
   const struct {
     const char* islem;
@@ -250,7 +335,7 @@ TEST_F(Cekirdek, BozukGovdeBuyukGovdeVeBilinmeyenIslem) {
   EXPECT_EQ(c.durum, 200) << c.j;
 }
 
-TEST_F(Cekirdek, AdTemizlenirBosAdVarsayilanOlur) {
+TEST_P(Cekirdek, AdTemizlenirBosAdVarsayilanOlur) {
   const Oyuncu bakan = katil("KA00001", "Bakan");
   const Oyuncu a = katil("KB00001", "<b>Ali</b> & \"Veli\"");
   const Oyuncu b = katil("KC00001", "!!!");
@@ -262,7 +347,7 @@ TEST_F(Cekirdek, AdTemizlenirBosAdVarsayilanOlur) {
   EXPECT_EQ(adlar, (std::set<std::string>{"bAlib  Veli", "Kahraman"}));
 }
 
-TEST_F(Cekirdek, AdresBasinaKatilmaSinirli) {
+TEST_P(Cekirdek, AdresBasinaKatilmaSinirli) {
   s.ayar.katilDakika = s.ayar.katilPatlama = 3;
   for (int i = 0; i < 3; ++i) katil("KA0000" + std::to_string(i), "A", json::array(), "10.0.0.9");
   auto c = iste("katil", {{"kod", "KA00009"}, {"anahtar", anahtarYap("KA00009")}}, "10.0.0.9");
@@ -274,7 +359,7 @@ TEST_F(Cekirdek, AdresBasinaKatilmaSinirli) {
   EXPECT_EQ(iste("katil", {{"kod", "KA00008"}, {"anahtar", anahtarYap("KA00008")}}, "10.0.0.9").durum, 429);
 }
 
-TEST_F(Cekirdek, SunucuDoluyken503) {
+TEST_P(Cekirdek, SunucuDoluyken503) {
   s.ayar.azamiOyuncu = 2;
   katil("KA00001", "A", json::array(), "1");
   const Oyuncu b = katil("KB00001", "B", json::array(), "2");
@@ -284,9 +369,21 @@ TEST_F(Cekirdek, SunucuDoluyken503) {
   katil("KC00001", "C", json::array(), "3");
 }
 
+TEST_P(Cekirdek, CevabiYazilamayanKatilmaHicbirSeyBirakmaz) {
+  s.ayar.azamiOyuncu = 1;
+  s.davet = "http://caf\xE9.example/";  // not UTF-8: the reply cannot be written
+  const auto c = iste("katil", {{"kod", "KA00001"}, {"anahtar", anahtarYap("KA00001")}});
+  EXPECT_EQ(c.durum, 500);
+  gunlukler.clear();
+  EXPECT_EQ(hesap->kimlikVar("KA00001"), false);
+  EXPECT_EQ(json::parse(saglik(s, saat).govde)["n"], 0);
+  s.davet.clear();
+  katil("KB00001", "B");  // the one place is still free
+}
+
 // ---- sessions
 
-TEST_F(Cekirdek, OturumDenetimi) {
+TEST_P(Cekirdek, OturumDenetimi) {
   const Oyuncu a = katil("KA00001", "Ali");
   Oyuncu yanlis = a;
   yanlis.gizli[0] = yanlis.gizli[0] == '0' ? '1' : '0';
@@ -310,7 +407,7 @@ TEST_F(Cekirdek, OturumDenetimi) {
   EXPECT_EQ(durum(a).durum, 200);  // still there after the refused calls
 }
 
-TEST_F(Cekirdek, SessizOturum15SaniyedeDuserArkadasiGiderGorur) {
+TEST_P(Cekirdek, SessizOturum15SaniyedeDuserArkadasiGiderGorur) {
   const Oyuncu a = katil("KA00001", "Ali");
   const Oyuncu b = katil("KB00001", "Banu");
   arkadasYap(a, b);
@@ -334,7 +431,7 @@ TEST_F(Cekirdek, SessizOturum15SaniyedeDuserArkadasiGiderGorur) {
   EXPECT_FALSE(c.hata().empty());
 }
 
-TEST_F(Cekirdek, AyrilmaOturumuHemenBitirir) {
+TEST_P(Cekirdek, AyrilmaOturumuHemenBitirir) {
   const Oyuncu a = katil("KA00001", "Ali");
   const Oyuncu b = katil("KB00001", "Banu");
   durum(a);
@@ -348,7 +445,7 @@ TEST_F(Cekirdek, AyrilmaOturumuHemenBitirir) {
 
 // ---- state exchange
 
-TEST_F(Cekirdek, DurumDigerOyuncularinHerAlaniniVerir) {
+TEST_P(Cekirdek, DurumDigerOyuncularinHerAlaniniVerir) {
   const Oyuncu a = katil("KA00001", "Ali");
   const Oyuncu b = katil("KB00001", "Banu");
   const Oyuncu c = katil("KC00001", "Can");  // joined, no state yet
@@ -374,7 +471,7 @@ TEST_F(Cekirdek, DurumDigerOyuncularinHerAlaniniVerir) {
   (void)c;
 }
 
-TEST_F(Cekirdek, HizliMesajSayaciDigerlerineGider) {
+TEST_P(Cekirdek, HizliMesajSayaciDigerlerineGider) {
   const Oyuncu a = katil("KA00001", "Ali");
   const Oyuncu b = katil("KB00001", "Banu");
   json h = hal(0, 0, 0);
@@ -388,7 +485,7 @@ TEST_F(Cekirdek, HizliMesajSayaciDigerlerineGider) {
   EXPECT_EQ(c.j["o"][0]["mc"], 1);
 }
 
-TEST_F(Cekirdek, DurumEnYakin64OyuncuyuVerir) {
+TEST_P(Cekirdek, DurumEnYakin64OyuncuyuVerir) {
   s.ayar.katilDakika = s.ayar.katilPatlama = 1000;
   const Oyuncu ben = katil("KA00000", "Ben");
   std::map<int, Oyuncu> uzakliga;  // distance -> player
@@ -423,7 +520,7 @@ TEST_F(Cekirdek, DurumEnYakin64OyuncuyuVerir) {
   EXPECT_EQ(c.j["n"], 66);
 }
 
-TEST_F(Cekirdek, GecersizDurumReddedilirSaklanmaz) {
+TEST_P(Cekirdek, GecersizDurumReddedilirSaklanmaz) {
   const Oyuncu a = katil("KA00001", "Ali");
   const Oyuncu b = katil("KB00001", "Banu");
   ASSERT_EQ(durum(a, hal(1, 2, 3)).durum, 200);
@@ -471,7 +568,7 @@ TEST_F(Cekirdek, GecersizDurumReddedilirSaklanmaz) {
   EXPECT_EQ(durum(b).j["o"][0]["p"], json({1, 2, 3}));
 }
 
-TEST_F(Cekirdek, DurumSecmeliAlanlarVarsayilanAlir) {
+TEST_P(Cekirdek, DurumSecmeliAlanlarVarsayilanAlir) {
   const Oyuncu a = katil("KA00001", "Ali");
   const Oyuncu b = katil("KB00001", "Banu");
   ASSERT_EQ(durum(a, {{"p", {1, 2, 3}}, {"y", 0}, {"h", "k"}}).durum, 200);
@@ -484,7 +581,7 @@ TEST_F(Cekirdek, DurumSecmeliAlanlarVarsayilanAlir) {
 
 // ---- friends
 
-TEST_F(Cekirdek, ArkadaslikIstekKabulAkisi) {
+TEST_P(Cekirdek, ArkadaslikIstekKabulAkisi) {
   const Oyuncu a = katil("KA00001", "Ali");
   const Oyuncu b = katil("KB00001", "Banu");
   EXPECT_EQ(komut(a, "istek", {{"kod", b.kod}}).j, json::object());
@@ -507,7 +604,7 @@ TEST_F(Cekirdek, ArkadaslikIstekKabulAkisi) {
   EXPECT_EQ(komut(b, "istek", {{"kod", a.kod}}).j, json::parse(R"({"zaten":true})"));
 }
 
-TEST_F(Cekirdek, ReddedilenIstekArkadaslikYapmaz) {
+TEST_P(Cekirdek, ReddedilenIstekArkadaslikYapmaz) {
   const Oyuncu a = katil("KA00001", "Ali");
   const Oyuncu b = katil("KB00001", "Banu");
   komut(a, "istek", {{"kod", b.kod}});
@@ -521,7 +618,7 @@ TEST_F(Cekirdek, ReddedilenIstekArkadaslikYapmaz) {
   EXPECT_TRUE(durum(a).j["ark"].empty());
 }
 
-TEST_F(Cekirdek, CaprazIstekIkisiniArkadasYapar) {
+TEST_P(Cekirdek, CaprazIstekIkisiniArkadasYapar) {
   const Oyuncu a = katil("KA00001", "Ali");
   const Oyuncu b = katil("KB00001", "Banu");
   komut(a, "istek", {{"kod", b.kod}});
@@ -534,7 +631,7 @@ TEST_F(Cekirdek, CaprazIstekIkisiniArkadasYapar) {
   EXPECT_TRUE(c.j["gelen"].empty());
 }
 
-TEST_F(Cekirdek, CevrimdisiKodaIstekGirinceGorulur) {
+TEST_P(Cekirdek, CevrimdisiKodaIstekGirinceGorulur) {
   const Oyuncu b = katil("KB00001", "Banu");
   EXPECT_EQ(komut(b, "ayril").durum, 200);
   const Oyuncu a = katil("KA00001", "Ali");
@@ -543,7 +640,7 @@ TEST_F(Cekirdek, CevrimdisiKodaIstekGirinceGorulur) {
   EXPECT_EQ(durum(b2).j["gelen"], json::parse(R"([{"kod":"KA00001","ad":"Ali"}])"));
 }
 
-TEST_F(Cekirdek, IstekRetleri) {
+TEST_P(Cekirdek, IstekRetleri) {
   const Oyuncu a = katil("KA00001", "Ali");
   const struct {
     const char* ad;
@@ -572,12 +669,11 @@ TEST_F(Cekirdek, IstekRetleri) {
   for (const auto& d : yanitlar) EXPECT_FALSE(komut(a, "yanit", d.ek).hata().empty()) << d.ad;
 }
 
-TEST_F(Cekirdek, KatilirkenKarsilikliListeArkadasligiGeriGetirir) {
+TEST_P(Cekirdek, KatilirkenKarsilikliListeArkadasligiGeriGetirir) {
   katil("KA00001", "Ali");
   katil("KB00001", "Banu");
   katil("KC00001", "Can");
-  s.oturumlar.clear();
-  s.kisiler.clear();
+  varligiYenile();
   // Both list each other: friends. Only one side lists: nothing.
   const Oyuncu a = katil("KA00001", "Ali", {"KB00001", "KC00001"});
   EXPECT_TRUE(durum(a).j["ark"].empty());
@@ -589,7 +685,7 @@ TEST_F(Cekirdek, KatilirkenKarsilikliListeArkadasligiGeriGetirir) {
   EXPECT_FALSE(komut(c, "git", {{"kod", a.kod}}).hata().empty());
 }
 
-TEST_F(Cekirdek, ArkadaslikYenidenBaslatmadaKalir) {
+TEST_P(Cekirdek, ArkadaslikYenidenBaslatmadaKalir) {
   const Oyuncu a = katil("KA00001", "Ali");
   const Oyuncu b = katil("KB00001", "Banu");
   arkadasYap(a, b);
@@ -597,9 +693,7 @@ TEST_F(Cekirdek, ArkadaslikYenidenBaslatmadaKalir) {
   komut(c, "istek", {{"kod", a.kod}});
 
   // A new server over the same storage.
-  Sunucu yeni;
-  yeni.depo = &depo;
-  s = std::move(yeni);
+  varligiYenile();
   saat += 60000;
   EXPECT_EQ(iste("katil", {{"kod", "KA00001"}, {"anahtar", anahtarYap("x")}}).durum, 409);
   const Oyuncu a2 = katil("KA00001", "Ali");
@@ -611,9 +705,25 @@ TEST_F(Cekirdek, ArkadaslikYenidenBaslatmadaKalir) {
   EXPECT_EQ(komut(a2, "git", {{"kod", b2.kod}}).j, json::parse(R"({"p":[5.0,6.0,7.0]})"));
 }
 
+TEST_P(Cekirdek, SilmekKodunVarOlupOlmadiginiSoylemez) {
+  const Oyuncu a = katil("KA00001", "Ali");
+  const Oyuncu b = katil("KB00001", "Banu");
+  const Oyuncu c = katil("KC00001", "Can");
+  arkadasYap(a, b);
+  // A friend, a stranger and a code nobody holds: the same answer.
+  for (const char* kod : {"KB00001", "KC00001", "KZZZZZZ"}) {
+    const auto r = komut(a, "sil", {{"kod", kod}});
+    EXPECT_EQ(r.durum, 200) << kod;
+    EXPECT_EQ(r.j, json::object()) << kod;
+  }
+  EXPECT_TRUE(durum(a).j["ark"].empty());
+  EXPECT_EQ(hesap->kimlikVar("KZZZZZZ"), false);
+  (void)c;
+}
+
 // ---- teleport and chat
 
-TEST_F(Cekirdek, GitVeSohbetYalnizcaCevrimiciKarsilikliArkadasa) {
+TEST_P(Cekirdek, GitVeSohbetYalnizcaCevrimiciKarsilikliArkadasa) {
   const Oyuncu a = katil("KA00001", "Ali");
   const Oyuncu b = katil("KB00001", "Banu");
   const Oyuncu c = katil("KC00001", "Can");
@@ -642,7 +752,7 @@ TEST_F(Cekirdek, GitVeSohbetYalnizcaCevrimiciKarsilikliArkadasa) {
   EXPECT_EQ(komut(a, "sohbet", {{"kod", b.kod}, {"metin", "x"}}).hata(), "Arkadaşın şu an çevrimiçi değil");
 }
 
-TEST_F(Cekirdek, SohbetMetinSinirlari) {
+TEST_P(Cekirdek, SohbetMetinSinirlari) {
   const Oyuncu a = katil("KA00001", "Ali");
   const Oyuncu b = katil("KB00001", "Banu");
   arkadasYap(a, b);
@@ -669,7 +779,7 @@ TEST_F(Cekirdek, SohbetMetinSinirlari) {
   }
 }
 
-TEST_F(Cekirdek, IsaretlemeDuzMetinOlarakAynenGider) {
+TEST_P(Cekirdek, IsaretlemeDuzMetinOlarakAynenGider) {
   const Oyuncu a = katil("KA00001", "Ali");
   const Oyuncu b = katil("KB00001", "Banu");
   arkadasYap(a, b);
@@ -681,7 +791,7 @@ TEST_F(Cekirdek, IsaretlemeDuzMetinOlarakAynenGider) {
   EXPECT_EQ(j["msj"][0]["metin"], metin);
 }
 
-TEST_F(Cekirdek, SohbetSaniyedeBirBesPatlama) {
+TEST_P(Cekirdek, SohbetSaniyedeBirBesPatlama) {
   const Oyuncu a = katil("KA00001", "Ali");
   const Oyuncu b = katil("KB00001", "Banu");
   arkadasYap(a, b);
@@ -696,7 +806,7 @@ TEST_F(Cekirdek, SohbetSaniyedeBirBesPatlama) {
   EXPECT_EQ(durum(b).j["msj"].size(), 6u);
 }
 
-TEST_F(Cekirdek, ArkadaslikIstegiDakikadaOn) {
+TEST_P(Cekirdek, ArkadaslikIstegiDakikadaOn) {
   s.ayar.katilDakika = s.ayar.katilPatlama = 100;
   const Oyuncu a = katil("KA00000", "Ali");
   std::vector<Oyuncu> digerleri;
@@ -718,7 +828,7 @@ TEST_F(Cekirdek, ArkadaslikIstegiDakikadaOn) {
 
 // ---- search
 
-TEST_F(Cekirdek, AramaKurallari) {
+TEST_P(Cekirdek, AramaKurallari) {
   s.ayar.katilDakika = s.ayar.katilPatlama = 100;
   const Oyuncu ben = katil("KA00000", "Aliye");
   const char* adlar[][2] = {{"KB00001", "Ali"},  {"KB00002", "ALİ"},  {"KB00003", "Alper"},
@@ -757,7 +867,7 @@ TEST_F(Cekirdek, AramaKurallari) {
   EXPECT_EQ(komut(ben, "ara", {{"q", "abcdefghijklmnop"}}).hata(), "");
 }
 
-TEST_F(Cekirdek, AramaEnFazlaOnSonuc) {
+TEST_P(Cekirdek, AramaEnFazlaOnSonuc) {
   s.ayar.katilDakika = s.ayar.katilPatlama = 100;
   const Oyuncu ben = katil("KA00000", "Ben");
   for (int i = 1; i <= 12; ++i) {
@@ -767,6 +877,9 @@ TEST_F(Cekirdek, AramaEnFazlaOnSonuc) {
   }
   EXPECT_EQ(komut(ben, "ara", {{"q", "oyuncu"}}).j["sonuc"].size(), 10u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Depolar, Cekirdek, ::testing::Values("bellek", "paylasimli"),
+                         [](const auto& bilgi) { return std::string(bilgi.param); });
 
 }  // namespace
 }  // namespace zirpa

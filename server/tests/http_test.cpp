@@ -27,164 +27,12 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "sinama.hpp"
 
 namespace {
 
-namespace beast = boost::beast;
-namespace http = beast::http;
-namespace net = boost::asio;
+using namespace sinama;
 namespace fs = std::filesystem;
-using tcp = net::ip::tcp;
-using json = nlohmann::json;
-
-// A running server program with its log.
-struct Surec {
-  pid_t pid = -1;
-  int port = 0;
-  int cikis = -1;
-  std::thread okuyucu;
-  std::mutex kilit;
-  std::vector<std::string> satirlar;
-};
-
-std::vector<std::string> satirlar(Surec& s) {
-  std::lock_guard<std::mutex> k(s.kilit);
-  return s.satirlar;
-}
-
-// Starts the program with its log read line by line.
-void surecAc(Surec& s, const std::vector<std::string>& secenekler) {
-  {
-    std::lock_guard<std::mutex> k(s.kilit);
-    s.satirlar.clear();
-  }
-  int boru[2];
-  ASSERT_EQ(pipe(boru), 0);
-  posix_spawn_file_actions_t eylem;
-  posix_spawn_file_actions_init(&eylem);
-  posix_spawn_file_actions_adddup2(&eylem, boru[1], 2);
-  posix_spawn_file_actions_addclose(&eylem, boru[0]);
-  std::vector<std::string> arg = {ZIRPA_SUNUCU, "--port", "0"};
-  arg.insert(arg.end(), secenekler.begin(), secenekler.end());
-  std::vector<char*> argv;
-  for (auto& a : arg) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  ASSERT_EQ(posix_spawn(&s.pid, ZIRPA_SUNUCU, &eylem, nullptr, argv.data(), environ), 0);
-  posix_spawn_file_actions_destroy(&eylem);
-  close(boru[1]);
-
-  s.okuyucu = std::thread([&s, fd = boru[0]] {
-    std::string kalan;
-    char tampon[512];
-    ssize_t n;
-    while ((n = read(fd, tampon, sizeof tampon)) > 0) {
-      kalan.append(tampon, static_cast<std::size_t>(n));
-      for (std::size_t i; (i = kalan.find('\n')) != std::string::npos;) {
-        std::lock_guard<std::mutex> k(s.kilit);
-        s.satirlar.push_back(kalan.substr(0, i));
-        kalan.erase(0, i + 1);
-      }
-    }
-    close(fd);
-  });
-}
-
-// Starts the program and waits for its port.
-void baslat(Surec& s, const std::vector<std::string>& secenekler) {
-  surecAc(s, secenekler);
-  if (::testing::Test::HasFatalFailure()) return;
-  const auto son = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (std::chrono::steady_clock::now() < son) {
-    for (const auto& satir : satirlar(s)) {
-      const auto i = satir.find("listening on http://127.0.0.1:");
-      if (i != std::string::npos) {
-        s.port = std::stoi(satir.substr(i + 30));
-        return;
-      }
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  FAIL() << "server did not start";
-}
-
-// Waits for the program to end by itself; false (and it is killed) when it still runs after the wait.
-bool bitmesiniBekle(Surec& s, int saniye) {
-  int st = 0;
-  const auto son = std::chrono::steady_clock::now() + std::chrono::seconds(saniye);
-  while (waitpid(s.pid, &st, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > son) {
-      kill(s.pid, SIGKILL);
-      waitpid(s.pid, &st, 0);
-      s.pid = -1;
-      if (s.okuyucu.joinable()) s.okuyucu.join();
-      return false;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  s.cikis = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-  s.pid = -1;
-  if (s.okuyucu.joinable()) s.okuyucu.join();
-  return true;
-}
-
-// Sends SIGTERM and waits for the exit code.
-void durdur(Surec& s) {
-  if (s.pid <= 0) return;
-  kill(s.pid, SIGTERM);
-  int st = 0;
-  waitpid(s.pid, &st, 0);
-  s.cikis = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-  s.pid = -1;
-  if (s.okuyucu.joinable()) s.okuyucu.join();
-}
-
-struct Cevap {
-  int durum = 0;
-  std::string govde;
-  http::fields basliklar;
-  json j() const { return json::parse(govde, nullptr, false); }
-};
-
-void zamanAsimi(tcp::socket& soket, int saniye) {
-  timeval tv{saniye, 0};
-  setsockopt(soket.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-  setsockopt(soket.native_handle(), SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
-}
-
-// Loopback addresses a client may send from: the server tells peers apart by them.
-const char* const YEREL = "127.0.0.1";
-
-Cevap gonder(int port, http::verb yontem, const std::string& hedef, const std::string& govde = "",
-             const std::vector<std::pair<std::string, std::string>>& ek = {}, const char* kaynak = YEREL) {
-  net::io_context ioc;
-  tcp::socket soket(ioc);
-  soket.open(tcp::v4());
-  soket.bind({net::ip::make_address(kaynak), 0});
-  soket.connect({net::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)});
-  zamanAsimi(soket, 10);
-  http::request<http::string_body> istek{yontem, hedef, 11};
-  istek.set(http::field::host, "127.0.0.1");
-  for (const auto& [ad, deger] : ek) istek.set(ad, deger);
-  if (yontem == http::verb::post) istek.set(http::field::content_type, "text/plain;charset=UTF-8");
-  istek.body() = govde;
-  istek.prepare_payload();
-  http::write(soket, istek);
-  beast::flat_buffer tampon;
-  http::response_parser<http::string_body> ayristirici;
-  ayristirici.body_limit(64 * 1024 * 1024);
-  http::read(soket, tampon, ayristirici);
-  auto r = ayristirici.release();
-  Cevap c;
-  c.durum = static_cast<int>(r.result_int());
-  c.govde = r.body();
-  c.basliklar = r.base();
-  return c;
-}
-
-Cevap api(int port, const std::string& islem, const json& govde, const char* kaynak = YEREL) {
-  return gonder(port, http::verb::post, "/api/zirpa/" + islem, govde.dump(), {}, kaynak);
-}
 
 // A raw loopback socket for clients that misbehave.
 int hamBaglan(int port, int saniye = 10, const char* kaynak = YEREL) {
@@ -846,7 +694,7 @@ TEST_F(Http, SilmekArkadasligiIkiTaraftaBitirirVeYenidenBaslayincaKalir) {
   // Without a friendship it is a no-op; codes it cannot use, sessions it cannot act for, are refused.
   EXPECT_EQ(api(port, "sil", kimlik(a, {{"kod", c.kod}})).j(), json::object());
   EXPECT_EQ(api(port, "sil", kimlik(a, {{"kod", "bozuk"}})).j().value("hata", ""), "Geçersiz ID");
-  EXPECT_EQ(api(port, "sil", kimlik(a, {{"kod", "KZZZZZ9"}})).j().value("hata", ""), "Bu ID'de oyuncu yok");
+  EXPECT_EQ(api(port, "sil", kimlik(a, {{"kod", "KZZZZZ9"}})).j(), json::object());  // no such player: alike
   EXPECT_EQ(api(port, "sil", kimlik(a, {{"kod", a.kod}})).j().value("hata", ""), "Bu senin ID'n");
   EXPECT_EQ(api(port, "sil", kimlik(a, {{"kod", 5}})).durum, 400);
   Oyuncu sahte = a;
@@ -890,7 +738,11 @@ TEST_F(Http, KatilmaDavetAdresiniVerir) {
   EXPECT_EQ(davet(), "https://zirpa.example:8443/oyna/");
   durdur(sunucu);
 
-  for (const char* kotu : {"ftp://zirpa.example/", "zirpa.example", "javascript:alert(1)"}) {
+  const std::string uzun = "http://zirpa.example/" + std::string(180, 'a');  // 201 characters
+  EXPECT_EQ(uzun.size(), 201u);
+  for (const std::string& kotu :
+       {std::string("ftp://zirpa.example/"), std::string("zirpa.example"), std::string("javascript:alert(1)"),
+        std::string("http://caf\xE9.example/"), uzun}) {
     surecAc(sunucu, secenekler({"--public-url", kotu}));
     ASSERT_TRUE(bitmesiniBekle(sunucu, 20)) << kotu;
     EXPECT_EQ(sunucu.cikis, 2) << kotu;

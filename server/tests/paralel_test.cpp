@@ -81,10 +81,10 @@ bool icinde(const json& liste, const std::string& k) {
 }
 
 TEST(Paralel, DortIsParcacigindaCokIstemciAyniAnda) {
-  Depo depo;
-  ASSERT_TRUE(depoAc(depo, ":memory:")) << depo.hata;
+  SqliteHesaplar depo;
+  ASSERT_TRUE(depoAc(depo.d, ":memory:")) << depo.d.hata;
   Sunucu s;
-  s.depo = &depo;
+  s.hesap = &depo;
   s.ayar.katilDakika = s.ayar.katilPatlama = 100000;
   HttpAyarlari a;
   a.port = 0;
@@ -199,10 +199,10 @@ TEST(Paralel, DortIsParcacigindaCokIstemciAyniAnda) {
 }
 
 TEST(Paralel, DurdurmaBaslamadanIstenirseHemenDoner) {
-  Depo depo;
-  ASSERT_TRUE(depoAc(depo, ":memory:")) << depo.hata;
+  SqliteHesaplar depo;
+  ASSERT_TRUE(depoAc(depo.d, ":memory:")) << depo.d.hata;
   Sunucu s;
-  s.depo = &depo;
+  s.hesap = &depo;
   HttpAyarlari a;
   a.port = 0;
   a.isParcacigi = 4;
