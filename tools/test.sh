@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs every test: page build, C++ (launcher, server, under Wine too), unit and end-to-end tests.
 # The C++ stages run beside the page's tests: the browser tests leave the CPU idle while they wait
-# on the page, and the compilers fill that time. Their output follows when both are done.
+# on the page, and the compilers fill that time (tools/test-cpp.sh). Their output follows when both are done.
 set -e
 cd "$(dirname "$0")/.."
 . tools/gerekenler.sh
@@ -23,31 +23,12 @@ asama "the game server program"
 cmake -S . -B build/cmake -DCMAKE_BUILD_TYPE=Debug -DZIRPA_WARNINGS_AS_ERRORS=ON $ONBELLEK >/dev/null
 cmake --build build/cmake -j2 --target zirpa-sunucu >/dev/null
 
-cpp_asamalari() {
-  asama "C++ build and tests"
-  cmake --build build/cmake -j2
-  ctest --test-dir build/cmake --output-on-failure -j2
-
-  asama "C++ tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-  cmake -S . -B build/cmake-asan -DCMAKE_BUILD_TYPE=Debug -DZIRPA_SANITIZE=ON -DZIRPA_WARNINGS_AS_ERRORS=ON $ONBELLEK >/dev/null
-  cmake --build build/cmake-asan -j2
-  # The Windows programs run under Wine above; the fuzz target is sanitized in both builds.
-  ctest --test-dir build/cmake-asan --output-on-failure -j2 -E 'launcher_wine|launcher_exe|fuzz'
-
-  asama "server tests under ThreadSanitizer"
-  # Asio recycles handler memory behind fences the sanitizer does not model (-Wno-tsan); any race fails.
-  cmake -S . -B build/cmake-tsan -DCMAKE_BUILD_TYPE=Debug -DZIRPA_WARNINGS_AS_ERRORS=ON $ONBELLEK \
-    "-DCMAKE_CXX_FLAGS=-fsanitize=thread -O1 -Wno-tsan" -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread >/dev/null
-  cmake --build build/cmake-tsan -j2 --target zirpa_sunucu_test zirpa_sunucu_http_test zirpa_sunucu_paralel_test
-  TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/cmake-tsan --output-on-failure -j2 -R '^sunucu[.]' -E fuzz
-}
-
 CPP_GUNLUK=build/test-cpp.log
 asama "C++ stages started beside the page's tests (their output: $CPP_GUNLUK, shown at the end)"
-( set -e; cpp_asamalari ) >"$CPP_GUNLUK" 2>&1 &
+# In a process group of their own, so that a failing stage here stops them all with the run.
+setsid tools/test-cpp.sh >"$CPP_GUNLUK" 2>&1 &
 CPP=$!
-# A failing stage here stops the run: the C++ stages stop with it.
-trap 'kill $CPP 2>/dev/null || true' EXIT
+trap 'kill -- -$CPP 2>/dev/null || true' EXIT
 
 asama "unit tests"
 node --test --test-concurrency=2 tests/unit/*.test.js
