@@ -86,7 +86,7 @@ void PgHesaplar::baglanti() {
   sonDeneme_ = Saat::now();
   if (c_) PQfinish(c_);
   const char* anahtarlar[] = {"dbname", "connect_timeout", "application_name", nullptr};
-  const char* degerler[] = {baglanti_.c_str(), "2", "zirpa-sunucu", nullptr};
+  const char* degerler[] = {baglanti_.c_str(), "5", "zirpa-sunucu", nullptr};  // seconds to connect
   c_ = PQconnectdbParams(anahtarlar, degerler, 1);
   if (!c_ || PQstatus(c_) != CONNECTION_OK) {
     std::string neden = c_ ? PQerrorMessage(c_) : "out of memory";
