@@ -721,6 +721,43 @@ TEST_P(Cekirdek, SilmekKodunVarOlupOlmadiginiSoylemez) {
   (void)c;
 }
 
+// An ex-friend who is offline at the removal hears it once, at the next join; lists that still
+// name each other do not bring the friendship back, a later accepted request does.
+TEST_P(Cekirdek, SilmeCevrimdisiEskiArkadasaBirKezGiderListelerGeriGetirmez) {
+  Oyuncu a = katil("KA00001", "Ali");
+  Oyuncu b = katil("KB00001", "Banu");
+  arkadasYap(a, b);
+  EXPECT_EQ(komut(b, "ayril").durum, 200);
+  EXPECT_EQ(komut(a, "sil", {{"kod", b.kod}}).j, json::object());
+
+  b = katil("KB00001", "Banu", {"KA00001"});
+  auto c = durum(b);
+  EXPECT_EQ(c.j["silindi"], json::parse(R"([{"kod":"KA00001","ad":"Ali"}])"));
+  EXPECT_TRUE(c.j["ark"].empty());
+  EXPECT_FALSE(durum(b).j.contains("silindi"));  // told once
+  b = katil("KB00001", "Banu", {"KA00001"});
+  EXPECT_FALSE(durum(b).j.contains("silindi"));  // and not again at a later join
+
+  // Both stored lists still name each other, on this server and on a new one.
+  for (const bool yeniSunucu : {false, true}) {
+    if (yeniSunucu) varligiYenile();
+    saat += 1000;
+    a = katil("KA00001", "Ali", {"KB00001"});
+    b = katil("KB00001", "Banu", {"KA00001"});
+    EXPECT_TRUE(durum(a).j["ark"].empty()) << yeniSunucu;
+    EXPECT_TRUE(durum(b).j["ark"].empty()) << yeniSunucu;
+    EXPECT_EQ(hesap->listede("KA00001", "KB00001"), false) << yeniSunucu;
+  }
+
+  // A request accepted later makes them friends again, on a new server too.
+  arkadasYap(b, a);
+  EXPECT_EQ(kodlar(durum(a).j["ark"]), std::set<std::string>{b.kod});
+  varligiYenile();
+  a = katil("KA00001", "Ali", {"KB00001"});
+  b = katil("KB00001", "Banu", {"KA00001"});
+  EXPECT_EQ(kodlar(durum(a).j["ark"]), std::set<std::string>{b.kod});
+}
+
 // ---- teleport and chat
 
 TEST_P(Cekirdek, GitVeSohbetYalnizcaCevrimiciKarsilikliArkadasa) {
