@@ -758,6 +758,29 @@ TEST_P(Cekirdek, SilmeCevrimdisiEskiArkadasaBirKezGiderListelerGeriGetirmez) {
   EXPECT_EQ(kodlar(durum(a).j["ark"]), std::set<std::string>{b.kod});
 }
 
+TEST_P(Cekirdek, SilmeCevrimiciEskiArkadasaBirKezGiderBekleyenSinirli) {
+  // Heard live, then not again at the next join.
+  const Oyuncu a = katil("KA00001", "Ali");
+  Oyuncu b = katil("KB00001", "Banu");
+  arkadasYap(a, b);
+  komut(a, "sil", {{"kod", b.kod}});
+  EXPECT_EQ(durum(b).j["silindi"], json::parse(R"([{"kod":"KA00001","ad":"Ali"}])"));
+  b = katil("KB00001", "Banu");
+  EXPECT_FALSE(durum(b).j.contains("silindi"));
+
+  // At most 100 notices wait for a code; the oldest go.
+  for (int i = 0; i < 101; ++i) {
+    const std::string kod = "KX00" + std::to_string(100 + i);
+    ASSERT_TRUE(hesap->arkadasYap(kod, "KC00001")) << hesap->hata;
+    ASSERT_TRUE(hesap->arkadasSil(kod, "X", "KC00001")) << hesap->hata;
+  }
+  const auto bekleyen = hesap->silinmeler("KC00001");
+  ASSERT_TRUE(bekleyen);
+  ASSERT_EQ(bekleyen->size(), 100u);
+  EXPECT_EQ(bekleyen->front().kod, "KX00101");
+  EXPECT_EQ(bekleyen->back().kod, "KX00200");
+}
+
 // ---- teleport and chat
 
 TEST_P(Cekirdek, GitVeSohbetYalnizcaCevrimiciKarsilikliArkadasa) {
