@@ -226,6 +226,31 @@ TEST(Depo, IlkDuzendekiDosyaBudanirVeOnceListelenenKodIsaretlenir) {
   for (const char* ek : {"", "-wal", "-shm"}) std::remove((yol + ek).c_str());
 }
 
+TEST(Depo, IkinciDuzendekiDosyaVerisiniKoruyarakSilmeTablolariniKazanir) {
+  const std::string yol = ::testing::TempDir() + "zirpa-ikinci-duzen-" + std::to_string(getpid()) + ".db";
+  for (const char* ek : {"", "-wal", "-shm"}) std::remove((yol + ek).c_str());
+  Depo d;
+  ASSERT_TRUE(depoAc(d, yol)) << d.hata;
+  const Ozet ozet = *sha256("anahtar");
+  ASSERT_EQ(kimlikBagla(d, "KA00001", ozet, "Ali"), KimlikSonucu::yeni);
+  ASSERT_EQ(kimlikBagla(d, "KB00001", ozet, "Banu"), KimlikSonucu::yeni);
+  ASSERT_TRUE(arkadasYap(d, "KA00001", "KB00001"));
+  // Back to the layout before removals were kept.
+  ASSERT_EQ(sqlite3_exec(d.db.get(), "DROP TABLE silinme; DROP TABLE ayrilik; PRAGMA user_version = 2;",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  depoKapat(d);
+  ASSERT_TRUE(depoAc(d, yol)) << d.hata;
+  EXPECT_EQ(arkadaslar(d, "KA00001"), std::vector<std::string>{"KB00001"});
+  ASSERT_TRUE(arkadasSil(d, "KA00001", "Ali", "KB00001")) << d.hata;
+  const auto bekleyen = silinmeler(d, "KB00001");
+  ASSERT_TRUE(bekleyen);
+  ASSERT_EQ(bekleyen->size(), 1u);
+  EXPECT_EQ(bekleyen->front().ad, "Ali");
+  depoKapat(d);
+  for (const char* ek : {"", "-wal", "-shm"}) std::remove((yol + ek).c_str());
+}
+
 TEST(Depo, HerYazmaDiskeIndiktenSonraBiter) {
   const std::string yol = ::testing::TempDir() + "zirpa-esitleme-" + std::to_string(getpid()) + ".db";
   Depo d;
