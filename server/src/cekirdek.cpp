@@ -380,7 +380,13 @@ Yanit katil(IslemBaglami& b) {
       !oturumHazirla(s, yeni, red) || !kimlikKur(s, k, sonuc, red) || !kisiYukle(s, k.kod, kisi, red) ||
       !listedenArkadaslar(s, k, sonuc, kisi, red))
     return red;
-  return oturumAc(s, k, std::move(yeni), std::move(kisi), b.adres, b.simdi);
+  // Removals that happened while the code was away; they go once a state reply has carried them.
+  const auto silinmeler = s.hesap->silinmeler(k.kod);
+  if (!silinmeler) return depoHatasi(s);
+  Yanit cevap = oturumAc(s, k, std::move(yeni), std::move(kisi), b.adres, b.simdi);
+  for (const auto& silen : *silinmeler)
+    varlik(s).kodaGonder(k.kod, Kuyruk::silindi, kodAdYaz(silen.kod, silen.ad));
+  return cevap;
 }
 
 std::string kodAdDizisi(const std::vector<KodAd>& liste) {
@@ -413,6 +419,15 @@ Yanit durum(IslemBaglami& b) {
     kayit = kayitYap(o, h);
   }
   const DurumParcalari d = varlik(s).durum(o, yeni ? &h : nullptr, kayit, b.simdi);
+  // Delivered removals leave the accounts; one left behind is only told again at a later join.
+  try {
+    for (const auto& teslim : d.silindi) {
+      const json silen = json::parse(teslim, nullptr, false);
+      if (silen.is_object() && silen.contains("kod") && silen["kod"].is_string())
+        s.hesap->silinmeTeslim(o.kod, silen["kod"].get<std::string>());
+    }
+  } catch (const DepoYok&) {
+  }
   std::string cikti;
   cikti.reserve(64 + d.yakinlar.size() * 220);
   cikti += "{\"o\":";
@@ -598,7 +613,7 @@ Yanit sil(IslemBaglami& b) {
   if (kod.empty()) return red;
   if (kod == o.kod) return hata(200, hatalar::KENDIN);
   // An unknown code gets the same answer as a stranger's: removing tells nobody whether a code exists.
-  if (!s.hesap->arkadasSil(o.kod, kod)) return depoHatasi(s);
+  if (!s.hesap->arkadasSil(o.kod, o.ad, kod)) return depoHatasi(s);
   if (varlik(s).arkadasBitir(o.kod, kod)) varlik(s).kodaGonder(kod, Kuyruk::silindi, kodAdYaz(o.kod, o.ad));
   return bos();
 }

@@ -22,7 +22,7 @@ namespace {
 
 using Komut = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
 
-constexpr int SURUM = 2;
+constexpr int SURUM = 3;
 
 // Codes named in a list while unregistered: one bit per hash bucket, a fixed 8 KiB row.
 constexpr int HARITA_BIT = 1 << 16;
@@ -58,6 +58,19 @@ CREATE TABLE IF NOT EXISTS bilinmeyen (
   bitler BLOB NOT NULL
 );
 INSERT OR IGNORE INTO bilinmeyen (no, bitler) VALUES (0, zeroblob(8192));
+CREATE TABLE IF NOT EXISTS silinme (
+  alan TEXT NOT NULL,
+  silen TEXT NOT NULL,
+  ad TEXT NOT NULL,
+  UNIQUE (alan, silen)
+);
+CREATE TABLE IF NOT EXISTS ayrilik (
+  a TEXT NOT NULL,
+  b TEXT NOT NULL,
+  UNIQUE (a, b),
+  CHECK (a < b)
+);
+CREATE INDEX IF NOT EXISTS ayrilik_b ON ayrilik (b);
 )";
 
 // A file of the first layout: the flag column, and list entries nobody reads any more go.
@@ -234,8 +247,9 @@ bool semaKur(Depo& d) {
     return false;
   }
   if (eski == SURUM) return true;
+  // A file of the first layout; later ones only gain tables.
   const bool kimlikVardi =
-      satirVar(d, "SELECT 1 FROM sqlite_master WHERE name = 'kimlik'", {}).value_or(false);
+      eski < 2 && satirVar(d, "SELECT 1 FROM sqlite_master WHERE name = 'kimlik'", {}).value_or(false);
   if (!islemBasla(d)) return false;
   bool tamam = !kimlikVardi || topluCalistir(d, ILK_SURUMDEN, "schema");
   tamam = tamam && topluCalistir(d, TABLOLAR, "schema");
@@ -377,21 +391,59 @@ bool arkadasYap(Depo& d, std::string_view a, std::string_view b) {
   if (!islemBasla(d)) return false;
   const bool tamam =
       calistir(d, "INSERT OR IGNORE INTO arkadaslik (a, b) VALUES (?1, ?2)", {a, b}) &&
+      calistir(d, "DELETE FROM ayrilik WHERE a = ?1 AND b = ?2", {a, b}) &&
       calistir(d, "DELETE FROM istek WHERE (gonderen = ?1 AND alan = ?2) OR (gonderen = ?2 AND alan = ?1)",
                {a, b}) &&
       calistir(d, "DELETE FROM liste WHERE (sahip = ?1 AND kod = ?2) OR (sahip = ?2 AND kod = ?1)", {a, b});
   return islemBitir(d, tamam);
 }
 
-bool arkadasSil(Depo& d, std::string_view a, std::string_view b) {
-  if (a > b) std::swap(a, b);
+bool arkadasSil(Depo& d, std::string_view silen, std::string_view silenAd, std::string_view diger) {
+  const auto [a, b] = std::minmax(silen, diger);
   if (!islemBasla(d)) return false;
-  const bool tamam =
-      calistir(d, "DELETE FROM arkadaslik WHERE a = ?1 AND b = ?2", {a, b}) &&
+  bool tamam = calistir(d, "DELETE FROM arkadaslik WHERE a = ?1 AND b = ?2", {a, b});
+  const bool arkadastilar = tamam && sqlite3_changes(d.db.get()) > 0;
+  tamam =
+      tamam &&
       calistir(d, "DELETE FROM istek WHERE (gonderen = ?1 AND alan = ?2) OR (gonderen = ?2 AND alan = ?1)",
                {a, b}) &&
       calistir(d, "DELETE FROM liste WHERE (sahip = ?1 AND kod = ?2) OR (sahip = ?2 AND kod = ?1)", {a, b});
+  const bool listelenmisti = tamam && sqlite3_changes(d.db.get()) > 0;
+  if (tamam && arkadastilar)
+    tamam = calistir(d, "INSERT OR REPLACE INTO silinme (alan, silen, ad) VALUES (?1, ?2, ?3)",
+                     {diger, silen, silenAd}) &&
+            calistir(d,
+                     "DELETE FROM silinme WHERE rowid IN (SELECT rowid FROM silinme WHERE alan = ?1 "
+                     "ORDER BY rowid DESC LIMIT -1 OFFSET 100)",
+                     {diger});
+  if (tamam && (arkadastilar || listelenmisti))
+    tamam = calistir(d, "INSERT OR REPLACE INTO ayrilik (a, b) VALUES (?1, ?2)", {a, b}) &&
+            calistir(d,
+                     "DELETE FROM ayrilik WHERE rowid IN (SELECT rowid FROM ayrilik WHERE a = ?1 OR b = ?1 "
+                     "ORDER BY rowid DESC LIMIT -1 OFFSET 200)",
+                     {a}) &&
+            calistir(d,
+                     "DELETE FROM ayrilik WHERE rowid IN (SELECT rowid FROM ayrilik WHERE a = ?1 OR b = ?1 "
+                     "ORDER BY rowid DESC LIMIT -1 OFFSET 200)",
+                     {b});
   return islemBitir(d, tamam);
+}
+
+std::optional<std::vector<KodAd>> silinmeler(Depo& d, std::string_view kod) {
+  Komut k = komut(d, "SELECT silen, ad FROM silinme WHERE alan = ?1 ORDER BY rowid", {kod});
+  if (!k) return std::nullopt;
+  std::vector<KodAd> liste;
+  int r;
+  while ((r = sqlite3_step(k.get())) == SQLITE_ROW) liste.push_back({sutun(k.get(), 0), sutun(k.get(), 1)});
+  if (r != SQLITE_DONE) {
+    hataYaz(d, "step");
+    return std::nullopt;
+  }
+  return liste;
+}
+
+bool silinmeTeslim(Depo& d, std::string_view kod, std::string_view silen) {
+  return calistir(d, "DELETE FROM silinme WHERE alan = ?1 AND silen = ?2", {kod, silen});
 }
 
 bool listeYaz(Depo& d, std::string_view sahip, const std::vector<std::string>& kodlar) {
@@ -402,7 +454,8 @@ bool listeYaz(Depo& d, std::string_view sahip, const std::vector<std::string>& k
   Komut bak = hazirla(d, "SELECT listeden FROM kimlik WHERE kod = ?1");
   Komut ekle = hazirla(d,
                        "INSERT OR IGNORE INTO liste (sahip, kod) SELECT ?1, ?2 WHERE NOT EXISTS "
-                       "(SELECT 1 FROM arkadaslik WHERE a = min(?1, ?2) AND b = max(?1, ?2))");
+                       "(SELECT 1 FROM arkadaslik WHERE a = min(?1, ?2) AND b = max(?1, ?2)) AND NOT EXISTS "
+                       "(SELECT 1 FROM ayrilik WHERE a = min(?1, ?2) AND b = max(?1, ?2))");
   tamam = tamam && bak && ekle;
   for (std::size_t i = 0; tamam && i < kodlar.size(); ++i) {
     const auto& kod = kodlar[i];
@@ -425,7 +478,11 @@ bool listeYaz(Depo& d, std::string_view sahip, const std::vector<std::string>& k
 }
 
 std::optional<bool> listede(Depo& d, std::string_view sahip, std::string_view kod) {
-  return satirVar(d, "SELECT 1 FROM liste WHERE sahip = ?1 AND kod = ?2", {sahip, kod});
+  // A removed pair is never listed, whatever rows remain.
+  return satirVar(d,
+                  "SELECT 1 FROM liste WHERE sahip = ?1 AND kod = ?2 AND NOT EXISTS "
+                  "(SELECT 1 FROM ayrilik WHERE a = min(?1, ?2) AND b = max(?1, ?2))",
+                  {sahip, kod});
 }
 
 // Each call hands its failure text to the interface's `hata`.
@@ -464,8 +521,14 @@ bool SqliteHesaplar::istekSil(std::string_view gonderen, std::string_view alan) 
 bool SqliteHesaplar::arkadasYap(std::string_view a, std::string_view b) {
   return aktar(*this, zirpa::arkadasYap(d, a, b));
 }
-bool SqliteHesaplar::arkadasSil(std::string_view a, std::string_view b) {
-  return aktar(*this, zirpa::arkadasSil(d, a, b));
+bool SqliteHesaplar::arkadasSil(std::string_view silen, std::string_view silenAd, std::string_view diger) {
+  return aktar(*this, zirpa::arkadasSil(d, silen, silenAd, diger));
+}
+std::optional<std::vector<KodAd>> SqliteHesaplar::silinmeler(std::string_view kod) {
+  return aktar(*this, zirpa::silinmeler(d, kod));
+}
+bool SqliteHesaplar::silinmeTeslim(std::string_view kod, std::string_view silen) {
+  return aktar(*this, zirpa::silinmeTeslim(d, kod, silen));
 }
 bool SqliteHesaplar::listeYaz(std::string_view sahip, const std::vector<std::string>& kodlar) {
   return aktar(*this, zirpa::listeYaz(d, sahip, kodlar));

@@ -60,7 +60,9 @@ bool istekSil(Depo& d, std::string_view gonderen, std::string_view alan);
 bool arkadasYap(Depo& d, std::string_view a, std::string_view b);
 
 // Ends a friendship: drops it, the requests and the list entries between the two, in one transaction.
-bool arkadasSil(Depo& d, std::string_view a, std::string_view b);
+bool arkadasSil(Depo& d, std::string_view silen, std::string_view silenAd, std::string_view diger);
+std::optional<std::vector<KodAd>> silinmeler(Depo& d, std::string_view kod);
+bool silinmeTeslim(Depo& d, std::string_view kod, std::string_view silen);
 
 // Replaces the friend list the player sent with their join: keeps the codes that a later join can
 // use, marks the unregistered ones in the map.
@@ -79,7 +81,9 @@ struct SqliteHesaplar : Hesaplar {
   bool istekEkle(std::string_view gonderen, std::string_view alan) override;
   bool istekSil(std::string_view gonderen, std::string_view alan) override;
   bool arkadasYap(std::string_view a, std::string_view b) override;
-  bool arkadasSil(std::string_view a, std::string_view b) override;
+  bool arkadasSil(std::string_view silen, std::string_view silenAd, std::string_view diger) override;
+  std::optional<std::vector<KodAd>> silinmeler(std::string_view kod) override;
+  bool silinmeTeslim(std::string_view kod, std::string_view silen) override;
   bool listeYaz(std::string_view sahip, const std::vector<std::string>& kodlar) override;
   std::optional<bool> listede(std::string_view sahip, std::string_view kod) override;
 };

@@ -154,7 +154,14 @@ struct Hesaplar {
   // Makes both friends and drops the requests and list entries between them, in one transaction.
   virtual bool arkadasYap(std::string_view a, std::string_view b) = 0;
   // Ends a friendship: drops it, the requests and the list entries between the two, in one transaction.
-  virtual bool arkadasSil(std::string_view a, std::string_view b) = 0;
+  // When they were friends, `diger` gets a removal notice; the pair is remembered as removed, so lists
+  // no longer make them friends until a request is accepted (at most 100 notices to a code and 200
+  // removals of a code are kept, the oldest go).
+  virtual bool arkadasSil(std::string_view silen, std::string_view silenAd, std::string_view diger) = 0;
+  // Removal notices to `kod` not yet delivered, oldest first: remover and their name.
+  virtual std::optional<std::vector<KodAd>> silinmeler(std::string_view kod) = 0;
+  // The notice from `silen` reached `kod`.
+  virtual bool silinmeTeslim(std::string_view kod, std::string_view silen) = 0;
   // Replaces the friend list the player sent with their join: keeps the codes that a later join
   // can use, marks the unregistered ones in the map.
   virtual bool listeYaz(std::string_view sahip, const std::vector<std::string>& kodlar) = 0;

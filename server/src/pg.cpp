@@ -44,6 +44,24 @@ CREATE TABLE liste (
 );
 CREATE TABLE bilinmeyen (bit integer PRIMARY KEY);
 )",
+    // Removal notices not yet delivered, and removed pairs that lists may not make friends again.
+    R"(
+CREATE TABLE silinme (
+  sira bigserial PRIMARY KEY,
+  alan text NOT NULL,
+  silen text NOT NULL,
+  ad text NOT NULL,
+  UNIQUE (alan, silen)
+);
+CREATE TABLE ayrilik (
+  sira bigserial PRIMARY KEY,
+  a text NOT NULL,
+  b text NOT NULL,
+  UNIQUE (a, b),
+  CHECK (a < b)
+);
+CREATE INDEX ayrilik_b ON ayrilik (b);
+)",
 };
 constexpr int SURUM = sizeof GOCLER / sizeof GOCLER[0];
 constexpr const char* KILIT = "SELECT pg_advisory_lock(7405561)";
@@ -279,21 +297,57 @@ bool PgHesaplar::arkadasYap(std::string_view a, std::string_view b) {
   if (!islem("BEGIN")) return false;
   const bool tamam =
       calistir("INSERT INTO arkadaslik (a, b) VALUES ($1, $2) ON CONFLICT DO NOTHING", {a, b}) &&
+      calistir("DELETE FROM ayrilik WHERE a = $1 AND b = $2", {a, b}) &&
       calistir("DELETE FROM istek WHERE (gonderen = $1 AND alan = $2) OR (gonderen = $2 AND alan = $1)",
                {a, b}) &&
       calistir("DELETE FROM liste WHERE (sahip = $1 AND kod = $2) OR (sahip = $2 AND kod = $1)", {a, b});
   return tamam ? islem("COMMIT") : (islem("ROLLBACK"), false);
 }
 
-bool PgHesaplar::arkadasSil(std::string_view a, std::string_view b) {
-  if (a > b) std::swap(a, b);
+bool PgHesaplar::arkadasSil(std::string_view silen, std::string_view silenAd, std::string_view diger) {
+  const auto [a, b] = std::minmax(silen, diger);
   if (!islem("BEGIN")) return false;
-  const bool tamam =
-      calistir("DELETE FROM arkadaslik WHERE a = $1 AND b = $2", {a, b}) &&
+  Sonuc arkadas, liste;
+  bool tamam =
+      calistir("DELETE FROM arkadaslik WHERE a = $1 AND b = $2 RETURNING 1", {a, b}, &arkadas) &&
       calistir("DELETE FROM istek WHERE (gonderen = $1 AND alan = $2) OR (gonderen = $2 AND alan = $1)",
                {a, b}) &&
-      calistir("DELETE FROM liste WHERE (sahip = $1 AND kod = $2) OR (sahip = $2 AND kod = $1)", {a, b});
+      calistir("DELETE FROM liste WHERE (sahip = $1 AND kod = $2) OR (sahip = $2 AND kod = $1) RETURNING 1",
+               {a, b}, &liste);
+  const bool arkadastilar = tamam && arkadas.satir() > 0;
+  if (tamam && arkadastilar)
+    tamam = calistir("DELETE FROM silinme WHERE alan = $1 AND silen = $2", {diger, silen}) &&
+            calistir("INSERT INTO silinme (alan, silen, ad) VALUES ($1, $2, $3) ON CONFLICT DO NOTHING",
+                     {diger, silen, silenAd}) &&
+            calistir(
+                "DELETE FROM silinme WHERE sira IN (SELECT sira FROM silinme WHERE alan = $1 "
+                "ORDER BY sira DESC OFFSET 100)",
+                {diger});
+  if (tamam && (arkadastilar || liste.satir() > 0))
+    tamam = calistir("DELETE FROM ayrilik WHERE a = $1 AND b = $2", {a, b}) &&
+            calistir("INSERT INTO ayrilik (a, b) VALUES ($1, $2) ON CONFLICT DO NOTHING", {a, b}) &&
+            calistir(
+                "DELETE FROM ayrilik WHERE sira IN (SELECT sira FROM ayrilik WHERE a = $1 OR b = $1 "
+                "ORDER BY sira DESC OFFSET 200)",
+                {a}) &&
+            calistir(
+                "DELETE FROM ayrilik WHERE sira IN (SELECT sira FROM ayrilik WHERE a = $1 OR b = $1 "
+                "ORDER BY sira DESC OFFSET 200)",
+                {b});
   return tamam ? islem("COMMIT") : (islem("ROLLBACK"), false);
+}
+
+std::optional<std::vector<KodAd>> PgHesaplar::silinmeler(std::string_view kod) {
+  Sonuc s;
+  if (!calistir("SELECT silen, ad FROM silinme WHERE alan = $1 ORDER BY sira", {kod}, &s))
+    return std::nullopt;
+  std::vector<KodAd> v;
+  for (int i = 0; i < s.satir(); ++i) v.push_back({s.deger(i, 0), s.deger(i, 1)});
+  return v;
+}
+
+bool PgHesaplar::silinmeTeslim(std::string_view kod, std::string_view silen) {
+  return calistir("DELETE FROM silinme WHERE alan = $1 AND silen = $2", {kod, silen});
 }
 
 bool PgHesaplar::listeYaz(std::string_view sahip, const std::vector<std::string>& kodlar) {
@@ -315,13 +369,18 @@ bool PgHesaplar::listeYaz(std::string_view sahip, const std::vector<std::string>
           "INSERT INTO liste (sahip, kod) SELECT $1, k.kod FROM kimlik k WHERE k.kod = ANY ($2::text[]) "
           "AND k.listeden AND EXISTS (SELECT 1 FROM kimlik s WHERE s.kod = $1 AND s.listeden) "
           "AND NOT EXISTS (SELECT 1 FROM arkadaslik WHERE a = least($1, k.kod) AND b = greatest($1, k.kod)) "
+          "AND NOT EXISTS (SELECT 1 FROM ayrilik WHERE a = least($1, k.kod) AND b = greatest($1, k.kod)) "
           "ON CONFLICT DO NOTHING",
           {sahip, kodDizisi});
   return tamam ? islem("COMMIT") : (islem("ROLLBACK"), false);
 }
 
 std::optional<bool> PgHesaplar::listede(std::string_view sahip, std::string_view kod) {
-  return satirVar("SELECT 1 FROM liste WHERE sahip = $1 AND kod = $2", {sahip, kod});
+  // A removed pair is never listed, whatever rows remain.
+  return satirVar(
+      "SELECT 1 FROM liste WHERE sahip = $1 AND kod = $2 AND NOT EXISTS "
+      "(SELECT 1 FROM ayrilik WHERE a = least($1, $2) AND b = greatest($1, $2))",
+      {sahip, kod});
 }
 
 }  // namespace zirpa

@@ -31,7 +31,9 @@ struct PgHesaplar : Hesaplar {
   bool istekEkle(std::string_view gonderen, std::string_view alan) override;
   bool istekSil(std::string_view gonderen, std::string_view alan) override;
   bool arkadasYap(std::string_view a, std::string_view b) override;
-  bool arkadasSil(std::string_view a, std::string_view b) override;
+  bool arkadasSil(std::string_view silen, std::string_view silenAd, std::string_view diger) override;
+  std::optional<std::vector<KodAd>> silinmeler(std::string_view kod) override;
+  bool silinmeTeslim(std::string_view kod, std::string_view silen) override;
   bool listeYaz(std::string_view sahip, const std::vector<std::string>& kodlar) override;
   std::optional<bool> listede(std::string_view sahip, std::string_view kod) override;
   bool bagli() const override;

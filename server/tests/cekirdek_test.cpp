@@ -226,6 +226,31 @@ TEST(Depo, IlkDuzendekiDosyaBudanirVeOnceListelenenKodIsaretlenir) {
   for (const char* ek : {"", "-wal", "-shm"}) std::remove((yol + ek).c_str());
 }
 
+TEST(Depo, IkinciDuzendekiDosyaVerisiniKoruyarakSilmeTablolariniKazanir) {
+  const std::string yol = ::testing::TempDir() + "zirpa-ikinci-duzen-" + std::to_string(getpid()) + ".db";
+  for (const char* ek : {"", "-wal", "-shm"}) std::remove((yol + ek).c_str());
+  Depo d;
+  ASSERT_TRUE(depoAc(d, yol)) << d.hata;
+  const Ozet ozet = *sha256("anahtar");
+  ASSERT_EQ(kimlikBagla(d, "KA00001", ozet, "Ali"), KimlikSonucu::yeni);
+  ASSERT_EQ(kimlikBagla(d, "KB00001", ozet, "Banu"), KimlikSonucu::yeni);
+  ASSERT_TRUE(arkadasYap(d, "KA00001", "KB00001"));
+  // Back to the layout before removals were kept.
+  ASSERT_EQ(sqlite3_exec(d.db.get(), "DROP TABLE silinme; DROP TABLE ayrilik; PRAGMA user_version = 2;",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  depoKapat(d);
+  ASSERT_TRUE(depoAc(d, yol)) << d.hata;
+  EXPECT_EQ(arkadaslar(d, "KA00001"), std::vector<std::string>{"KB00001"});
+  ASSERT_TRUE(arkadasSil(d, "KA00001", "Ali", "KB00001")) << d.hata;
+  const auto bekleyen = silinmeler(d, "KB00001");
+  ASSERT_TRUE(bekleyen);
+  ASSERT_EQ(bekleyen->size(), 1u);
+  EXPECT_EQ(bekleyen->front().ad, "Ali");
+  depoKapat(d);
+  for (const char* ek : {"", "-wal", "-shm"}) std::remove((yol + ek).c_str());
+}
+
 TEST(Depo, HerYazmaDiskeIndiktenSonraBiter) {
   const std::string yol = ::testing::TempDir() + "zirpa-esitleme-" + std::to_string(getpid()) + ".db";
   Depo d;
@@ -719,6 +744,66 @@ TEST_P(Cekirdek, SilmekKodunVarOlupOlmadiginiSoylemez) {
   EXPECT_TRUE(durum(a).j["ark"].empty());
   EXPECT_EQ(hesap->kimlikVar("KZZZZZZ"), false);
   (void)c;
+}
+
+// An ex-friend who is offline at the removal hears it once, at the next join; lists that still
+// name each other do not bring the friendship back, a later accepted request does.
+TEST_P(Cekirdek, SilmeCevrimdisiEskiArkadasaBirKezGiderListelerGeriGetirmez) {
+  Oyuncu a = katil("KA00001", "Ali");
+  Oyuncu b = katil("KB00001", "Banu");
+  arkadasYap(a, b);
+  EXPECT_EQ(komut(b, "ayril").durum, 200);
+  EXPECT_EQ(komut(a, "sil", {{"kod", b.kod}}).j, json::object());
+
+  b = katil("KB00001", "Banu", {"KA00001"});
+  auto c = durum(b);
+  EXPECT_EQ(c.j["silindi"], json::parse(R"([{"kod":"KA00001","ad":"Ali"}])"));
+  EXPECT_TRUE(c.j["ark"].empty());
+  EXPECT_FALSE(durum(b).j.contains("silindi"));  // told once
+  b = katil("KB00001", "Banu", {"KA00001"});
+  EXPECT_FALSE(durum(b).j.contains("silindi"));  // and not again at a later join
+
+  // Both stored lists still name each other, on this server and on a new one.
+  for (const bool yeniSunucu : {false, true}) {
+    if (yeniSunucu) varligiYenile();
+    saat += 1000;
+    a = katil("KA00001", "Ali", {"KB00001"});
+    b = katil("KB00001", "Banu", {"KA00001"});
+    EXPECT_TRUE(durum(a).j["ark"].empty()) << yeniSunucu;
+    EXPECT_TRUE(durum(b).j["ark"].empty()) << yeniSunucu;
+    EXPECT_EQ(hesap->listede("KA00001", "KB00001"), false) << yeniSunucu;
+  }
+
+  // A request accepted later makes them friends again, on a new server too.
+  arkadasYap(b, a);
+  EXPECT_EQ(kodlar(durum(a).j["ark"]), std::set<std::string>{b.kod});
+  varligiYenile();
+  a = katil("KA00001", "Ali", {"KB00001"});
+  b = katil("KB00001", "Banu", {"KA00001"});
+  EXPECT_EQ(kodlar(durum(a).j["ark"]), std::set<std::string>{b.kod});
+}
+
+TEST_P(Cekirdek, SilmeCevrimiciEskiArkadasaBirKezGiderBekleyenSinirli) {
+  // Heard live, then not again at the next join.
+  const Oyuncu a = katil("KA00001", "Ali");
+  Oyuncu b = katil("KB00001", "Banu");
+  arkadasYap(a, b);
+  komut(a, "sil", {{"kod", b.kod}});
+  EXPECT_EQ(durum(b).j["silindi"], json::parse(R"([{"kod":"KA00001","ad":"Ali"}])"));
+  b = katil("KB00001", "Banu");
+  EXPECT_FALSE(durum(b).j.contains("silindi"));
+
+  // At most 100 notices wait for a code; the oldest go.
+  for (int i = 0; i < 101; ++i) {
+    const std::string kod = "KX00" + std::to_string(100 + i);
+    ASSERT_TRUE(hesap->arkadasYap(kod, "KC00001")) << hesap->hata;
+    ASSERT_TRUE(hesap->arkadasSil(kod, "X", "KC00001")) << hesap->hata;
+  }
+  const auto bekleyen = hesap->silinmeler("KC00001");
+  ASSERT_TRUE(bekleyen);
+  ASSERT_EQ(bekleyen->size(), 100u);
+  EXPECT_EQ(bekleyen->front().kod, "KX00101");
+  EXPECT_EQ(bekleyen->back().kod, "KX00200");
 }
 
 // ---- teleport and chat
