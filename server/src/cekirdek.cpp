@@ -291,7 +291,8 @@ bool kisiYukle(Sunucu& s, const std::string& kod, Kisi& kisi, Yanit& red) {
 }
 
 // Players who list each other are friends again, when both codes were known here before this join
-// and neither was named in a list before it was registered (stored lists hold only such codes).
+// and neither was named in a list before it was registered (stored lists hold only such codes). A pair
+// one of them removed stays apart until a request is accepted.
 bool listedenArkadaslar(Sunucu& s, const KatilIstegi& k, KimlikSonucu sonuc, Kisi& kisi, Yanit& red) {
   if (sonuc != KimlikSonucu::uyusuyor || k.liste.empty()) return true;
   const auto olabilir = s.hesap->listedenArkadasOlabilir(k.kod);
