@@ -109,8 +109,9 @@ struct Kume : ::testing::Test {
   }
   void TearDown() override {
     for (auto& s : sunucular) durdur(*s);
-    if (!kendiDepolari.empty())
+    if (!kendiDepolari.empty()) {
       EXPECT_EQ(std::system((std::string(DEPOLAR_BETIGI) + " durdur " + kendiDepolari).c_str()), 0);
+    }
     fs::remove_all(klasor);
   }
   // The test command's shared stores: Redis database `db` (one per test, so tests run side by side)
