@@ -82,6 +82,8 @@ depoPidleri() {
 redisSayaci() { redis-cli -p "$RPORT" info commandstats | sed -n "s/^cmdstat_$1:calls=\([0-9]*\).*/\1/p"; }
 istekBasina() { awk -v a="${1:-0}" -v n="$2" 'BEGIN { printf "%.2f", a / n }'; }
 
+kill "$SUNUCU_PID"
+wait "$SUNUCU_PID" 2>/dev/null || true
 depoBosalt
 : >"$GECICI/sunucu.log"
 "$SUNUCU" --port 0 --page "$GECICI/yok.html" --joins-per-minute 1000000 --max-players 5000 \

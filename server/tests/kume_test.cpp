@@ -100,6 +100,7 @@ struct Kume : ::testing::Test {
   fs::path klasor;
   std::string redis, pg;
   std::vector<std::unique_ptr<Surec>> sunucular;
+  std::string kendiDepolari;  // stores this test started itself, stopped whatever happens
 
   void SetUp() override {
     klasor = fs::temp_directory_path() / ("zirpa-kume-" + std::to_string(getpid()));
@@ -108,6 +109,9 @@ struct Kume : ::testing::Test {
   }
   void TearDown() override {
     for (auto& s : sunucular) durdur(*s);
+    if (!kendiDepolari.empty()) {
+      EXPECT_EQ(std::system((std::string(DEPOLAR_BETIGI) + " durdur " + kendiDepolari).c_str()), 0);
+    }
     fs::remove_all(klasor);
   }
   // The test command's shared stores: Redis database `db` (one per test, so tests run side by side)
@@ -241,6 +245,7 @@ TEST_F(Kume, HaproxyArkasindaHerIstemciKendiAdresiyleSayilir) {
 TEST_F(Kume, DepoGidinceSunucular503VerirDonunceKendiliginden) {
   // Its own Redis and PostgreSQL, to stop them without disturbing other tests.
   const std::string depolar = (klasor / "depolar").string();
+  kendiDepolari = depolar;
   ASSERT_EQ(std::system((std::string(DEPOLAR_BETIGI) + " baslat " + depolar + " >/dev/null").c_str()), 0);
   std::string neden;
   const auto a = adresler(depolar + "/adresler", neden);
@@ -330,8 +335,6 @@ TEST_F(Kume, DepoGidinceSunucular503VerirDonunceKendiliginden) {
     EXPECT_LE(sayi(log, "store unreachable: postgresql"), 1u);
     EXPECT_LE(sayi(log, "store reachable again: accounts"), sayi(log, "store unreachable: postgresql"));
   }
-  for (auto& s : sunucular) durdur(*s);
-  depo("durdur");
 }
 
 }  // namespace
