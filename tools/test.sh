@@ -36,7 +36,7 @@ node --test --test-concurrency=2 tests/unit/*.test.js
 asama "end-to-end tests (Chromium)"
 # Two files at a time, each with its own browser; the ten slowest tests are listed at the end.
 node --test --test-concurrency="${ZIRPA_E2E_ES:-2}" \
-  --test-reporter=spec --test-reporter-destination=stdout \
+  --test-reporter=tap --test-reporter-destination=stdout \
   --test-reporter=./tools/yavas-testler.js --test-reporter-destination=stdout \
   tests/e2e/*.test.js
 
