@@ -251,7 +251,8 @@ test('at one frame a second "Otomatik" steps once per 2.5 s of real time down to
   while (t - bas < 30000) {
     t = await kareler(sayfa, t, 1, 1000);
     const d = await durum();
-    if (JSON.stringify(d) !== onceki) adimlar.push([t - bas, d]);
+    // (Rounded: frame times summed in floating point land a hair off the whole millisecond.)
+    if (JSON.stringify(d) !== onceki) adimlar.push([Math.round(t - bas), d]);
     onceki = JSON.stringify(d);
   }
   assert.deepEqual(
