@@ -16,8 +16,10 @@ ctest --test-dir build/cmake --output-on-failure -j2
 
 asama "C++ tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build/cmake-asan -DCMAKE_BUILD_TYPE=Debug -DZIRPA_SANITIZE=ON -DZIRPA_WARNINGS_AS_ERRORS=ON $ONBELLEK >/dev/null
-cmake --build build/cmake-asan -j2
-# The Windows programs run under Wine above; the fuzz target is sanitized in both builds.
+# Only what runs here: the Windows programs run under Wine above, the fuzz target is sanitized in
+# both builds and the load generator is for the benchmark.
+cmake --build build/cmake-asan -j2 --target zirpa zirpa_baslatici_test zirpa-sunucu zirpa_sunucu_test \
+  zirpa_sunucu_http_test zirpa_sunucu_kume_test zirpa_sunucu_paralel_test
 ctest --test-dir build/cmake-asan --output-on-failure -j2 -E 'launcher_wine|launcher_exe|fuzz'
 
 asama "server tests under ThreadSanitizer"
