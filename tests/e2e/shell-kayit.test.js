@@ -89,6 +89,7 @@ test('refused storage: P says so and the game goes on; a corrupt record leaves t
   // Back from the hidden page, the game waits on the pause overlay.
   await sayfa.click('#durdu .durdu-baslik');
   await sayfa.evaluate(() => {
+    window.__setItem = Storage.prototype.setItem;
     Storage.prototype.setItem = () => {
       throw new DOMException('full', 'QuotaExceededError');
     };
@@ -102,9 +103,11 @@ test('refused storage: P says so and the game goes on; a corrupt record leaves t
 
   assert.deepEqual(sayfa.hatalar, []);
 
+  // Storage works again; the reload leaves the running game, which would save as the page goes,
+  // for the start screen, which saves nothing.
+  await sayfa.evaluate(() => (Storage.prototype.setItem = window.__setItem));
+  await yenidenYukle();
   for (const bozuk of ['{"v":1,"p":[1,2', '{"v":1,"p":[1,"iki",3]}', '{"v":2,"p":[1,2,3]}']) {
-    // The reload also brings the page's own storage functions back.
-    await yenidenYukle();
     await sayfa.evaluate((b) => localStorage.setItem('zirpa-kayit', b), bozuk);
     await yenidenYukle();
     const durum = await sayfa.evaluate(() => ({
@@ -116,7 +119,7 @@ test('refused storage: P says so and the game goes on; a corrupt record leaves t
 });
 
 test('a resume applies costume, health, power and heading; P in a focused text field does not save', async () => {
-  await yenidenYukle();
+  // The page is on its start screen, which saves nothing.
   await sayfa.evaluate(() =>
     localStorage.setItem(
       'zirpa-kayit',
