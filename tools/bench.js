@@ -4,13 +4,13 @@
 // the WebGL draw calls) at the start point, mid-swing and with 0, 5 and 20 gang members in view;
 // JavaScript per game frame (all updates plus render submission) at the idle orbit, on the empty
 // street and in a fight with 20 members; shader programs after the first frame and after minutes of
-// scripted play; heap, geometries and textures after one and after ten minutes of it. Beside the
+// scripted play; heap, geometries and textures after two, five and twenty minutes of it. Beside the
 // start-up, the city alone (the page cut after the city) and, in the frames-per-second part, the
 // start point with every mesh in plain grey: what this city costs whatever else the game does.
 //   npm run bench [-- options]      (after npm run build; ZIRPA_SAYFA is honoured)
 //     --tur N        start-up loads of each page after a warm-up load (5)
 //     --kare N       frames per JavaScript row (240)
-//     --dakika M     minutes of scripted play (10): programs are read at M/2, memory at M/10 and M
+//     --dakika M     minutes of scripted play (20): programs are read at M/2, memory at M/10, M/4 and M
 //     --yalniz A,B   only these parts: acilis, cizim, js, fps, kalite, oyun
 //     --saniye S     seconds counted per frames-per-second row (10)
 //     --ayrinti      name what uses each program added during play
@@ -35,7 +35,7 @@ const { values: SEC } = parseArgs({
   options: {
     tur: { type: 'string', default: '5' },
     kare: { type: 'string', default: '240' },
-    dakika: { type: 'string', default: '10' },
+    dakika: { type: 'string', default: '20' },
     yalniz: { type: 'string', default: 'acilis,cizim,js,fps,kalite,oyun' },
     saniye: { type: 'string', default: '10' },
     ayrinti: { type: 'boolean', default: false },
@@ -573,21 +573,28 @@ async function oyun(tarayici) {
       await cdp.send('HeapProfiler.collectGarbage');
       egri.push((await cdp.send('Runtime.getHeapUsage')).usedSize);
     };
-    await oyna(dk(DAKIKA / 10));
-    const bir = await durum();
-    const birTur = await yiginTurleri();
-    egri.push(bir.yigin);
+    // In twentieths: a tenth for the first reading, a quarter for the one that the end is held to,
+    // a half for the programs, and the heap at every tenth.
+    let bir = null;
+    let birTur = null;
+    let ceyrek = null;
     let yari = null;
-    for (let i = 2; i < 10; i++) {
-      await oyna(dk(DAKIKA / 10));
-      if (i === 5) {
-        yari = await durum();
-        egri.push(yari.yigin);
-      } else await yiginAdimi();
+    let son = null;
+    for (let j = 1; j <= 20; j++) {
+      await oyna(dk(DAKIKA / 20));
+      const d = j === 2 || j === 5 || j === 10 || j === 20 ? await durum() : null;
+      if (j === 2) {
+        bir = d;
+        birTur = await yiginTurleri();
+      }
+      if (j === 5) ceyrek = d;
+      if (j === 10) yari = d;
+      if (j === 20) son = d;
+      if (j % 2 === 0) {
+        if (d) egri.push(d.yigin);
+        else await yiginAdimi();
+      }
     }
-    await oyna(dk(DAKIKA / 10));
-    const son = await durum();
-    egri.push(son.yigin);
     const sonTur = await yiginTurleri();
     const sayac = await sayfa.evaluate(() => window.__bench.oyun.sayac);
     const fmt = (m) => `${m} min`;
@@ -624,6 +631,12 @@ async function oyun(tarayici) {
     }
     satir(`textures after ${fmt(DAKIKA / 10)} / ${fmt(DAKIKA)}`, `${bir.doku} / ${son.doku} (${fark(bir.doku, son.doku)})`);
     satir(`scene objects after ${fmt(DAKIKA / 10)} / ${fmt(DAKIKA)}`, `${bir.nesne} / ${son.nesne}   (${yuk()})`);
+    // Whether memory levels off: the end against the figures after a quarter of the play.
+    const dus = (ad, a, b, g = (x) => x) =>
+      satir(`${ad} after ${fmt(DAKIKA / 4)} / ${fmt(DAKIKA)}`, `${g(a)} / ${g(b)} (${fark(a, b)})`);
+    dus('levelling off: JS heap (MiB)', ceyrek.yigin, son.yigin, mb);
+    dus('levelling off: geometries', ceyrek.geometri, son.geometri);
+    dus('levelling off: textures', ceyrek.doku, son.doku);
     satir(
       '  the play',
       Object.entries(sayac)
