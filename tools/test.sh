@@ -34,11 +34,9 @@ asama "unit tests"
 node --test --test-concurrency=2 tests/unit/*.test.js
 
 asama "end-to-end tests (Chromium)"
-# Two files at a time, each with its own browser; the ten slowest tests are listed at the end.
-node --test --test-concurrency="${ZIRPA_E2E_ES:-2}" \
-  --test-reporter=tap --test-reporter-destination=stdout \
-  --test-reporter=./tools/yavas-testler.js --test-reporter-destination=stdout \
-  tests/e2e/*.test.js
+# Two files at a time, each with its own browser, the longest first; the ten slowest tests and each
+# file's time are listed at the end.
+node tools/e2e-testleri.js
 
 asama "online test against two servers behind HAProxy on Redis and PostgreSQL"
 server/tests/kume-e2e.sh
