@@ -1,7 +1,7 @@
 // The start screen in Chromium: texts, costume picker, name field, layouts, touch controls, the start itself.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { tarayiciAc, sayfaAc } from './tarayici.js';
+import { tarayiciAc, sayfaAc, kare } from './tarayici.js';
 
 let tarayici;
 before(async () => {
@@ -11,6 +11,9 @@ after(async () => {
   await tarayici.close();
 });
 
+// The screens need no frames: the test holds the frame loop, so the city behind them is not drawn
+// meanwhile (on software WebGL that takes both cores).
+const ELLE = { elleKare: true };
 const z = (sayfa, f, a) => sayfa.evaluate(f, a);
 const gorunur = (sayfa, secici) => sayfa.isVisible(secici);
 
@@ -38,7 +41,7 @@ async function yenile(sayfa) {
 }
 
 test('start screen: texts, the four costumes in order, picking one, then the start shows the HUD', async () => {
-  const sayfa = await sayfaAc(tarayici, { boyut: { width: 1280, height: 720 } });
+  const sayfa = await sayfaAc(tarayici, { ...ELLE, boyut: { width: 1280, height: 720 } });
   assert.equal(await sayfa.textContent('.baslik'), 'ZIRPA');
   assert.equal(await sayfa.textContent('.baslik span'), 'PA');
   assert.match(await sayfa.textContent('#giris'), /Liman Şehri'nin gökdelenleri arasında zirpa tabancanla sallan\./);
@@ -87,6 +90,7 @@ test('start screen: texts, the four costumes in order, picking one, then the sta
   assert.equal(await sayfa.textContent('#puan'), '0');
   assert.equal(await sayfa.textContent('#hiz'), '0 KM/S');
   // The first online step of play writes the full status; no server is set here.
+  await kare(sayfa, await z(sayfa, () => performance.now()));
   await sayfa.waitForFunction(() => document.getElementById('cevrim').textContent === 'çevrimdışı (tek kişilik)');
   assert.equal(await z(sayfa, () => document.getElementById('cevrim').classList.contains('acik')), false);
   assert.equal(await z(sayfa, () => document.body.classList.contains('oyunda')), true);
@@ -97,7 +101,7 @@ test('start screen: texts, the four costumes in order, picking one, then the sta
 });
 
 test('the keyboard reaches the costumes and the start button, and Enter presses them', async () => {
-  const sayfa = await sayfaAc(tarayici);
+  const sayfa = await sayfaAc(tarayici, ELLE);
   const odak = () => z(sayfa, () => document.activeElement.id || document.activeElement.textContent);
   await sayfa.keyboard.press('Tab');
   await sayfa.keyboard.press('Tab');
@@ -112,7 +116,7 @@ test('the keyboard reaches the costumes and the start button, and Enter presses 
 });
 
 test('player name: default, cleaned on start, stored and shown again after a reload', async () => {
-  const sayfa = await sayfaAc(tarayici);
+  const sayfa = await sayfaAc(tarayici, ELLE);
   const alan = () => sayfa.inputValue('#oyuncu-adi');
   const kayitli = () => z(sayfa, () => localStorage.getItem('zirpa-ad'));
   assert.match(await alan(), /^Kahraman[1-9]\d\d$/);
@@ -146,7 +150,7 @@ test('player name: default, cleaned on start, stored and shown again after a rel
 });
 
 test('start screen layouts: wide, narrow (two columns), short (compact, four columns), and scrolling', async () => {
-  const sayfa = await sayfaAc(tarayici);
+  const sayfa = await sayfaAc(tarayici, ELLE);
   const durumlar = [
     { boyut: { width: 1280, height: 720 }, sutun: 4, baslik: '150px', renk: '26px', tus: '28px' },
     { boyut: { width: 500, height: 844 }, sutun: 2, baslik: '90px', renk: '26px', tus: '28px' },
@@ -186,7 +190,7 @@ test('start screen layouts: wide, narrow (two columns), short (compact, four col
 });
 
 test('touch device: touch help, controls only after the start, feed higher up', async () => {
-  const sayfa = await sayfaAc(tarayici, { dokun: true, boyut: { width: 390, height: 844 } });
+  const sayfa = await sayfaAc(tarayici, { ...ELLE, dokun: true, boyut: { width: 390, height: 844 } });
   assert.match(await sayfa.textContent('#kontrol-yazi'), /^Sol daire: hareket · Sallan basılı tut: ipe tutun/);
   assert.equal(await gorunur(sayfa, '#kontrol-yazi'), true);
   assert.equal(await gorunur(sayfa, '#joy'), false);
@@ -213,7 +217,7 @@ test('touch device: touch help, controls only after the start, feed higher up', 
   await sayfa.context().close();
 
   // On a desktop the feed sits 28 px above the bottom.
-  const masa = await sayfaAc(tarayici);
+  const masa = await sayfaAc(tarayici, ELLE);
   await z(masa, () => window.__zirpa.akisEkle('bir'));
   assert.equal(await z(masa, () => innerHeight - document.getElementById('akis').getBoundingClientRect().bottom), 28);
   await masa.context().close();
