@@ -12,7 +12,7 @@ after(async () => {
 });
 
 // The screens need no frames: the test holds the frame loop, so the city behind them is not drawn
-// meanwhile (on software WebGL that takes both cores).
+// meanwhile (on software WebGL that takes both cores), and waits poll on a timer.
 const ELLE = { elleKare: true };
 const z = (sayfa, f, a) => sayfa.evaluate(f, a);
 const gorunur = (sayfa, secici) => sayfa.isVisible(secici);
@@ -32,12 +32,12 @@ function adYaz(sayfa, metin) {
 
 async function basla(sayfa) {
   await sayfa.click('#basla');
-  await sayfa.waitForFunction(() => window.__zirpa.basladi);
+  await sayfa.waitForFunction(() => window.__zirpa.basladi, null, { polling: 20 });
 }
 
 async function yenile(sayfa) {
   await sayfa.reload();
-  await sayfa.waitForFunction(() => window.__zirpa !== undefined);
+  await sayfa.waitForFunction(() => window.__zirpa !== undefined, null, { polling: 20 });
 }
 
 test('start screen: texts, the four costumes in order, picking one, then the start shows the HUD', async () => {
@@ -91,7 +91,8 @@ test('start screen: texts, the four costumes in order, picking one, then the sta
   assert.equal(await sayfa.textContent('#hiz'), '0 KM/S');
   // The first online step of play writes the full status; no server is set here.
   await kare(sayfa, await z(sayfa, () => performance.now()));
-  await sayfa.waitForFunction(() => document.getElementById('cevrim').textContent === 'çevrimdışı (tek kişilik)');
+  const cevrim = () => document.getElementById('cevrim').textContent === 'çevrimdışı (tek kişilik)';
+  await sayfa.waitForFunction(cevrim, null, { polling: 20 });
   assert.equal(await z(sayfa, () => document.getElementById('cevrim').classList.contains('acik')), false);
   assert.equal(await z(sayfa, () => document.body.classList.contains('oyunda')), true);
   assert.equal(await z(sayfa, () => window.__zirpa.KST.ad), 'Kızıl Zırh', 'the pick holds into the game');
@@ -111,7 +112,7 @@ test('the keyboard reaches the costumes and the start button, and Enter presses 
   for (let i = 0; i < 4; i++) await sayfa.keyboard.press('Tab');
   assert.equal(await odak(), 'basla');
   await sayfa.keyboard.press('Enter');
-  await sayfa.waitForFunction(() => window.__zirpa.basladi);
+  await sayfa.waitForFunction(() => window.__zirpa.basladi, null, { polling: 20 });
   await sayfa.context().close();
 });
 
@@ -200,7 +201,7 @@ test('touch device: touch help, controls only after the start, feed higher up', 
   assert.equal(await akisAlt(), 190);
 
   await sayfa.tap('#basla');
-  await sayfa.waitForFunction(() => window.__zirpa.basladi);
+  await sayfa.waitForFunction(() => window.__zirpa.basladi, null, { polling: 20 });
   assert.equal(await gorunur(sayfa, '#joy'), true);
   const tuslar = await z(sayfa, () =>
     [...document.querySelectorAll('#tuslar .tus')].filter((b) => b.offsetParent).map((b) => b.textContent),

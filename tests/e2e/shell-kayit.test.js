@@ -8,7 +8,9 @@ let tarayici;
 let sayfa;
 before(async () => {
   tarayici = await tarayiciAc();
-  sayfa = await sayfaAc(tarayici);
+  // Saving needs no frames: the test holds the frame loop, so the city is not drawn meanwhile
+  // (and waits poll on a timer, as no animation frame comes).
+  sayfa = await sayfaAc(tarayici, { elleKare: true });
   await webglVar(sayfa);
 });
 after(async () => {
@@ -17,17 +19,20 @@ after(async () => {
 
 const kayit = () => sayfa.evaluate(() => JSON.parse(localStorage.getItem('zirpa-kayit')));
 const akis = () => sayfa.evaluate(() => document.getElementById('akis').textContent);
+/** Waits until the feed shows `metin`. */
+const akistaBekle = (metin) =>
+  sayfa.waitForFunction((m) => document.getElementById('akis').textContent.includes(m), metin, { polling: 20 });
 
 async function yenidenYukle() {
   await sayfa.reload();
-  await sayfa.waitForFunction(() => window.__zirpa !== undefined, null, { timeout: 120000 });
+  await sayfa.waitForFunction(() => window.__zirpa !== undefined, null, { timeout: 120000, polling: 20 });
 }
 
 test('P saves with a feed line, a reload offers to continue, and the resume puts everything back', async () => {
   await sayfa.keyboard.press('KeyP');
   assert.equal(await kayit(), null, 'P before the start does nothing');
   await sayfa.click('#basla');
-  await sayfa.waitForFunction(() => window.__zirpa.basladi);
+  await sayfa.waitForFunction(() => window.__zirpa.basladi, null, { polling: 20 });
   await sayfa.evaluate(() => {
     const z = window.__zirpa;
     z.puanEkle(25000);
@@ -36,7 +41,7 @@ test('P saves with a feed line, a reload offers to continue, and the resume puts
   });
   await sayfa.waitForTimeout(300);
   await sayfa.keyboard.press('KeyP');
-  await sayfa.waitForFunction(() => document.getElementById('akis').textContent.includes('Oyun kaydedildi'));
+  await akistaBekle('Oyun kaydedildi');
   const k = await kayit();
   assert.equal(k.v, 1);
   assert.equal(k.gorev, 2);
@@ -57,7 +62,7 @@ test('P saves with a feed line, a reload offers to continue, and the resume puts
   assert.equal(teklif.sira, 'basla');
 
   await sayfa.click('#devam');
-  await sayfa.waitForFunction(() => window.__zirpa.basladi);
+  await sayfa.waitForFunction(() => window.__zirpa.basladi, null, { polling: 20 });
   const durum = await sayfa.evaluate(() => {
     const z = window.__zirpa;
     return { x: z.K.p.x, z: z.K.p.z, gorev: z.GOREV_NO, puan: document.getElementById('puan').textContent };
@@ -65,7 +70,7 @@ test('P saves with a feed line, a reload offers to continue, and the resume puts
   assert.ok(Math.abs(durum.x - k.p[0]) < 1 && Math.abs(durum.z - k.p[2]) < 1, JSON.stringify(durum));
   assert.equal(durum.gorev, 2);
   assert.equal(durum.puan, (k.puan | 0).toLocaleString('tr-TR'));
-  await sayfa.waitForFunction(() => document.getElementById('akis').textContent.includes('Kayıttan devam ediliyor'));
+  await akistaBekle('Kayıttan devam ediliyor');
 });
 
 test('a save made inside a building resumes on the street outside its door; hiding the page saves', async () => {
@@ -95,9 +100,7 @@ test('refused storage: P says so and the game goes on; a corrupt record leaves t
     };
   });
   await sayfa.keyboard.press('KeyP');
-  await sayfa.waitForFunction(() =>
-    document.getElementById('akis').textContent.includes('Kaydedilemedi (tarayıcı depolamaya izin vermiyor)'),
-  );
+  await akistaBekle('Kaydedilemedi (tarayıcı depolamaya izin vermiyor)');
   assert.ok((await akis()).length > 0);
   assert.equal(await sayfa.evaluate(() => window.__zirpa.duraklat), false);
 
@@ -151,7 +154,7 @@ test('a resume applies costume, health, power and heading; P in a focused text f
     document.getElementById('sohbet').hidden = true;
   });
   await sayfa.keyboard.press('KeyP');
-  await sayfa.waitForFunction(() => document.getElementById('akis').textContent.includes('Oyun kaydedildi'));
+  await akistaBekle('Oyun kaydedildi');
   assert.equal((await kayit()).kostum, 2);
   assert.deepEqual(sayfa.hatalar, []);
 });

@@ -91,7 +91,8 @@ export async function sayfaAc(tarayici, secenek = {}) {
   });
   sayfa.on('pageerror', (e) => sayfa.hatalar.push(String(e)));
   await sayfa.goto(secenek.url || SAYFA_URL);
-  await sayfa.waitForFunction(() => window.__zirpa !== undefined, null, { timeout: 120000 });
+  // Polled on a timer: a page whose frames the test holds has no animation frames to poll on.
+  await sayfa.waitForFunction(() => window.__zirpa !== undefined, null, { timeout: 120000, polling: 50 });
   return sayfa;
 }
 
