@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "depo.hpp"
+#include "depo_adresleri.hpp"
 #include "pg.hpp"
 #include "redis.hpp"
 #include "sifre.hpp"
@@ -66,36 +67,14 @@ json hal(double x, double y, double z) {
           {"e", 0},         {"pu", 0},  {"m", 0},   {"mc", 0}};
 }
 
-// Where the shared stores of the test command listen (see tests/depolar.sh): Redis's URL on the
-// first line, PostgreSQL's on the second. Nothing when they were not started.
+// Where the shared stores of the test command listen. Nothing when they were not started.
 std::optional<std::pair<std::string, std::string>> paylasimliAdresler(std::string& neden) {
   const char* dosya = std::getenv("ZIRPA_TEST_DEPOLAR");
   if (!dosya) {
     neden = "ZIRPA_TEST_DEPOLAR is not set (run the tests through ctest, which starts Redis and PostgreSQL)";
     return std::nullopt;
   }
-  std::ifstream f(dosya);
-  std::string redis, pg;
-  if (!std::getline(f, redis) || !std::getline(f, pg)) {
-    std::ifstream neden2(std::string(dosya) + ".neden");
-    std::getline(neden2, neden);
-    if (neden.empty()) neden = std::string("no store addresses in ") + dosya;
-    return std::nullopt;
-  }
-  return std::pair{redis, pg};
-}
-
-// A schema of its own in the shared PostgreSQL, so tests may run side by side.
-std::string pgSemasi(const std::string& url, const std::string& sema) {
-  PGconn* c = PQconnectdb(url.c_str());
-  EXPECT_EQ(PQstatus(c), CONNECTION_OK) << PQerrorMessage(c);
-  PGresult* r = PQexec(c, ("SET client_min_messages = warning; DROP SCHEMA IF EXISTS " + sema +
-                           " CASCADE; CREATE SCHEMA " + sema)
-                              .c_str());
-  EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQerrorMessage(c);
-  PQclear(r);
-  PQfinish(c);
-  return url + (url.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" + sema;
+  return depo_adresleri::oku(dosya, neden);
 }
 
 // The same requests against the embedded stores and against the shared ones.
@@ -119,7 +98,7 @@ struct Cekirdek : ::testing::TestWithParam<const char*> {
       const auto adresler = paylasimliAdresler(neden);
       if (!adresler) GTEST_SKIP() << "shared stores not running: " << neden;
       redisUrl = adresler->first;
-      auto pg = std::make_unique<PgHesaplar>(pgSemasi(adresler->second, adi));
+      auto pg = std::make_unique<PgHesaplar>(depo_adresleri::sema(adresler->second, adi));
       ASSERT_TRUE(pg->ac()) << pg->hata;
       hesap = std::move(pg);
     } else {

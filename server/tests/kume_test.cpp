@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "depo_adresleri.hpp"
 #include "sinama.hpp"
 
 namespace {
@@ -18,31 +19,7 @@ namespace {
 using namespace sinama;
 namespace fs = std::filesystem;
 
-// Redis's and PostgreSQL's URLs from the file the test command's store fixture wrote.
-std::optional<std::pair<std::string, std::string>> adresler(const std::string& dosya, std::string& neden) {
-  std::ifstream f(dosya);
-  std::string redis, pg;
-  if (!std::getline(f, redis) || !std::getline(f, pg)) {
-    std::ifstream n(dosya + ".neden");
-    std::getline(n, neden);
-    if (neden.empty()) neden = "no store addresses in " + dosya;
-    return std::nullopt;
-  }
-  return std::pair{redis, pg};
-}
-
-// A fresh schema of the shared PostgreSQL for one test, as a URL that selects it.
-std::string semaUrl(const std::string& url, const std::string& sema) {
-  PGconn* c = PQconnectdb(url.c_str());
-  EXPECT_EQ(PQstatus(c), CONNECTION_OK) << PQerrorMessage(c);
-  PGresult* r = PQexec(c, ("SET client_min_messages = warning; DROP SCHEMA IF EXISTS " + sema +
-                           " CASCADE; CREATE SCHEMA " + sema)
-                              .c_str());
-  EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQerrorMessage(c);
-  PQclear(r);
-  PQfinish(c);
-  return url + "?options=-csearch_path%3D" + sema;
-}
+using depo_adresleri::oku;
 
 std::string anahtarNo(int n) {
   char a[49];
@@ -119,10 +96,10 @@ struct Kume : ::testing::Test {
   bool ortakDepolar(int db) {
     const char* dosya = std::getenv("ZIRPA_TEST_DEPOLAR");
     std::string neden = "ZIRPA_TEST_DEPOLAR is not set (run the tests through ctest)";
-    const auto a = dosya ? adresler(dosya, neden) : std::nullopt;
+    const auto a = dosya ? oku(dosya, neden) : std::nullopt;
     if (!a) return false;
     redis = a->first + "/" + std::to_string(db);
-    pg = semaUrl(a->second, "k" + std::to_string(getpid()));
+    pg = depo_adresleri::sema(a->second, "k" + std::to_string(getpid()));
     return true;
   }
   Surec& sunucu(std::vector<std::string> ek = {}) {
@@ -140,7 +117,7 @@ struct Kume : ::testing::Test {
   do {                                                                                             \
     const char* dosya = std::getenv("ZIRPA_TEST_DEPOLAR");                                         \
     std::string neden = "ZIRPA_TEST_DEPOLAR is not set (run the tests through ctest)";             \
-    if (!dosya || !adresler(dosya, neden)) GTEST_SKIP() << "shared stores not running: " << neden; \
+    if (!dosya || !oku(dosya, neden)) GTEST_SKIP() << "shared stores not running: " << neden; \
     ASSERT_TRUE(ortakDepolar(db));                                                                 \
   } while (0)
 
@@ -248,7 +225,7 @@ TEST_F(Kume, DepoGidinceSunucular503VerirDonunceKendiliginden) {
   kendiDepolari = depolar;
   ASSERT_EQ(std::system((std::string(DEPOLAR_BETIGI) + " baslat " + depolar + " >/dev/null").c_str()), 0);
   std::string neden;
-  const auto a = adresler(depolar + "/adresler", neden);
+  const auto a = oku(depolar + "/adresler", neden);
   if (!a) GTEST_SKIP() << "shared stores not running: " << neden;
   redis = a->first;
   pg = a->second;
