@@ -632,11 +632,12 @@ async function oyun(tarayici) {
     satir(`textures after ${fmt(DAKIKA / 10)} / ${fmt(DAKIKA)}`, `${bir.doku} / ${son.doku} (${fark(bir.doku, son.doku)})`);
     satir(`scene objects after ${fmt(DAKIKA / 10)} / ${fmt(DAKIKA)}`, `${bir.nesne} / ${son.nesne}   (${yuk()})`);
     // Whether memory levels off: the end against the figures after a quarter of the play.
-    const dus = (ad, a, b, g = (x) => x) =>
-      satir(`${ad} after ${fmt(DAKIKA / 4)} / ${fmt(DAKIKA)}`, `${g(a)} / ${g(b)} (${fark(a, b)})`);
-    dus('levelling off: JS heap (MiB)', ceyrek.yigin, son.yigin, mb);
-    dus('levelling off: geometries', ceyrek.geometri, son.geometri);
-    dus('levelling off: textures', ceyrek.doku, son.doku);
+    satir(
+      `levelling off, after ${fmt(DAKIKA / 4)} / ${fmt(DAKIKA)}`,
+      `JS heap ${mb(ceyrek.yigin)} / ${mb(son.yigin)} MiB (${fark(ceyrek.yigin, son.yigin)}), ` +
+        `geometries ${ceyrek.geometri} / ${son.geometri} (${fark(ceyrek.geometri, son.geometri)}), ` +
+        `textures ${ceyrek.doku} / ${son.doku} (${fark(ceyrek.doku, son.doku)})`,
+    );
     satir(
       '  the play',
       Object.entries(sayac)
