@@ -215,6 +215,9 @@ test('at 35 fps the ladder steps 2 → 1 → 0 and shadows stay on; below 32 fps
   await cizimsiz(sayfa);
   const durum = () => sayfa.evaluate(() => [window.__zirpa.kalite, window.__zirpa.golge, window.__zirpa.cizer.getPixelRatio()]);
   let t = await sayfa.evaluate(() => performance.now());
+  // A frame long after the load closes whatever window the load left open, so the windows below
+  // fall the same way however long the load took.
+  t = await kareler(sayfa, t, 1, 5000);
   // Before the start the window is measured but nothing changes.
   t = await kareler(sayfa, t, 100, 1000 / 35);
   assert.deepEqual(await durum(), [2, true, 1]);
