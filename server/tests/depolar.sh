@@ -44,13 +44,17 @@ redisDurdur() {
   rm -f "$DIR/redis.pid"
 }
 
-pgBaslat() {
+pgBaslatDene() {
   # A throw-away database skips the flushes; a lasting one keeps them.
   ESITLE="-c fsync=off"
   [ "${DEPOLAR_KALICI:-0}" = 1 ] && ESITLE=""
   pgKullanici "$PGBIN/pg_ctl" -D "$DIR/pg" -l "$DIR/pg/sunucu.log" -w -t 60 \
     -o "-c listen_addresses=127.0.0.1 -p $(cat "$DIR/pg.port") -c unix_socket_directories=$DIR/pgsoket $ESITLE -c max_connections=200" \
-    start >/dev/null || { cat "$DIR/pg/sunucu.log" >&2; exit 1; }
+    start >/dev/null
+}
+
+pgBaslat() {
+  pgBaslatDene || { cat "$DIR/pg/sunucu.log" >&2; exit 1; }
 }
 
 pgDurdur() {
@@ -75,7 +79,6 @@ baslat)
   fi
   chmod 755 "$DIR"
   bosPort >"$DIR/redis.port"
-  bosPort >"$DIR/pg.port"
   redisBaslat
   mkdir -p "$DIR/pg" "$DIR/pgsoket"
   [ "$(id -u)" = 0 ] && chown postgres:postgres "$DIR/pg" "$DIR/pgsoket"
@@ -83,7 +86,17 @@ baslat)
     pgKullanici "$PGBIN/initdb" -D "$DIR/pg" -A trust -U postgres --no-sync >"$DIR/initdb.log" 2>&1 ||
       { cat "$DIR/initdb.log" >&2; exit 1; }
   fi
-  pgBaslat
+  # A free port may be taken by another program between the pick and the bind (the machine's own
+  # outgoing connections draw from the same range): then another port, a few times.
+  for deneme in 1 2 3 4 5; do
+    bosPort >"$DIR/pg.port"
+    pgBaslatDene && break
+    if [ "$deneme" = 5 ]; then
+      cat "$DIR/pg/sunucu.log" >&2
+      exit 1
+    fi
+    echo "depolar: PostgreSQL could not start on port $(cat "$DIR/pg.port"); trying another" >&2
+  done
   RPORT=$(cat "$DIR/redis.port")
   PPORT=$(cat "$DIR/pg.port")
   printf 'redis://127.0.0.1:%s\npostgresql://postgres@127.0.0.1:%s/postgres\n' "$RPORT" "$PPORT" >"$DIR/adresler"
