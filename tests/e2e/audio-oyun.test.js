@@ -2,7 +2,7 @@
 // a refused context, the ambience read from the live graph, footsteps, gulls and the siren.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { tarayiciAc, SAYFA_URL, testSonundaKapat } from './tarayici.js';
+import { tarayiciAc, SAYFA_URL, testSonundaKapat, kareler } from './tarayici.js';
 
 let tarayici;
 before(async () => {
@@ -62,7 +62,7 @@ async function ac(secenek = {}, ...betikler) {
   });
   sayfa.on('pageerror', (e) => sayfa.hatalar.push(String(e)));
   await sayfa.goto(SAYFA_URL);
-  await sayfa.waitForFunction(() => window.__zirpa && window.__zirpa.ses);
+  await bekle(sayfa, () => window.__zirpa && window.__zirpa.ses);
   return sayfa;
 }
 
@@ -72,15 +72,17 @@ async function sesBekle(sayfa, saniye) {
   await sayfa.waitForFunction(([t0, s]) => window.__zirpa.ses.SES.currentTime >= t0 + s, [t0, saniye], { polling: 50 });
 }
 
-/** Waits for `n` more animation frames (counted by `sayaclar` or `reddet`). */
-async function karelerBekle(sayfa, n) {
-  const k = await sayfa.evaluate(() => window.__kareSay);
-  await sayfa.waitForFunction(([k, n]) => window.__kareSay >= k + n, [k, n]);
+/** Runs `n` frames 33 ms apart, from now on the page's clock (the page's frames are held). */
+async function kareAdimla(sayfa, n) {
+  await kareler(sayfa, await sayfa.evaluate(() => performance.now()), n, 33);
 }
+
+/** Waits on a condition in the page, polled on a timer: the page's own frames are held. */
+const bekle = (sayfa, f, a) => sayfa.waitForFunction(f, a, { polling: 20 });
 
 async function basla(sayfa) {
   await sayfa.click('#basla');
-  await sayfa.waitForFunction(() => window.__zirpa.basladi);
+  await bekle(sayfa, () => window.__zirpa.basladi);
 }
 
 const sesDurumu = (sayfa) =>
@@ -90,8 +92,8 @@ const sesDurumu = (sayfa) =>
   });
 
 test('no sound before the start; the start opens one context; pause suspends it and the overlay resumes it', async () => {
-  const sayfa = await ac({}, sayaclar);
-  await karelerBekle(sayfa, 3);
+  const sayfa = await ac({ elleKare: true }, sayaclar);
+  await kareAdimla(sayfa, 3);
   await sayfa.evaluate(() => {
     const s = window.__zirpa.ses;
     for (const tur of ['ip', 'sok', 'ciglik']) s.ses(tur, { x: 1, y: 2, z: 3 });
@@ -103,7 +105,7 @@ test('no sound before the start; the start opens one context; pause suspends it 
   assert.equal(await sayfa.evaluate(() => window.__zirpa.ses.ayar.sessiz), false, 'M before the start does nothing');
 
   await basla(sayfa);
-  await sayfa.waitForFunction(() => window.__zirpa.ses.SES && window.__zirpa.ses.SES.state === 'running');
+  await bekle(sayfa, () => window.__zirpa.ses.SES && window.__zirpa.ses.SES.state === 'running');
   await sayfa.evaluate(() => {
     const s = window.__zirpa.ses;
     s.ses('ip');
@@ -117,16 +119,16 @@ test('no sound before the start; the start opens one context; pause suspends it 
 
   await sayfa.evaluate(() => dispatchEvent(new Event('blur')));
   assert.equal(await sayfa.evaluate(() => window.__zirpa.duraklat), true);
-  await sayfa.waitForFunction(() => window.__zirpa.ses.SES.state === 'suspended');
+  await bekle(sayfa, () => window.__zirpa.ses.SES.state === 'suspended');
   await sayfa.click('#durdu .durdu-baslik');
   assert.equal(await sayfa.evaluate(() => window.__zirpa.duraklat), false);
-  await sayfa.waitForFunction(() => window.__zirpa.ses.SES.state === 'running');
+  await bekle(sayfa, () => window.__zirpa.ses.SES.state === 'running');
   assert.deepEqual(sayfa.hatalar, []);
   await sayfa.context().close();
 });
 
 test('volume and mute: the settings panel keeps the game paused, M toggles, both persist', async () => {
-  const sayfa = await ac();
+  const sayfa = await ac({ elleKare: true });
   await basla(sayfa);
   await sayfa.evaluate(() => dispatchEvent(new Event('blur')));
   // The volume sits in the settings panel, opened from the pause overlay.
@@ -152,11 +154,11 @@ test('volume and mute: the settings panel keeps the game paused, M toggles, both
   await sayfa.click('#durdu .durdu-baslik');
   assert.equal(await sayfa.evaluate(() => window.__zirpa.duraklat), false);
   const hacim = await sayfa.evaluate(() => window.__zirpa.ses.ayar.hacim);
-  await sayfa.waitForFunction((h) => Math.abs(window.__zirpa.ses.SES_SEVIYE.gain.value - h) < 1e-3, hacim);
+  await bekle(sayfa, (h) => Math.abs(window.__zirpa.ses.SES_SEVIYE.gain.value - h) < 1e-3, hacim);
 
   await sayfa.keyboard.press('m');
   assert.equal(await sayfa.evaluate(() => window.__zirpa.ses.ayar.sessiz), true);
-  await sayfa.waitForFunction(() => window.__zirpa.ses.SES_SEVIYE.gain.value < 1e-3);
+  await bekle(sayfa, () => window.__zirpa.ses.SES_SEVIYE.gain.value < 1e-3);
   // Typed into a text field, M is a letter, not the mute key.
   await sayfa.evaluate(() => {
     const g = document.createElement('input');
@@ -171,20 +173,20 @@ test('volume and mute: the settings panel keeps the game paused, M toggles, both
 
   // A new visit finds the settings on the overlay and in the graph.
   await sayfa.reload();
-  await sayfa.waitForFunction(() => window.__zirpa && window.__zirpa.ses);
+  await bekle(sayfa, () => window.__zirpa && window.__zirpa.ses);
   assert.equal(await sayfa.inputValue('#ses-hacim'), String(Math.round(hacim * 100)));
   assert.equal(await sayfa.textContent('#ses-sessiz'), 'Sesi aç');
   await basla(sayfa);
-  await sayfa.waitForFunction(() => window.__zirpa.ses.SES_SEVIYE);
+  await bekle(sayfa, () => window.__zirpa.ses.SES_SEVIYE);
   assert.equal(await sayfa.evaluate(() => window.__zirpa.ses.SES_SEVIYE.gain.value), 0);
   await sayfa.keyboard.press('m');
-  await sayfa.waitForFunction((h) => Math.abs(window.__zirpa.ses.SES_SEVIYE.gain.value - h) < 1e-3, hacim);
+  await bekle(sayfa, (h) => Math.abs(window.__zirpa.ses.SES_SEVIYE.gain.value - h) < 1e-3, hacim);
   assert.deepEqual(sayfa.hatalar, []);
   await sayfa.context().close();
 });
 
 test('a refused audio context leaves the game running and silent', async () => {
-  const sayfa = await ac({}, reddet);
+  const sayfa = await ac({ elleKare: true }, reddet);
   await basla(sayfa);
   const kare0 = await sayfa.evaluate(() => window.__kareSay);
   await sayfa.evaluate(() => {
@@ -199,7 +201,7 @@ test('a refused audio context leaves the game running and silent', async () => {
   await sayfa.evaluate(() => dispatchEvent(new Event('blur')));
   await sayfa.click('#durdu .durdu-baslik');
   await sayfa.keyboard.press('m');
-  await karelerBekle(sayfa, 2);
+  await kareAdimla(sayfa, 2);
   const s = await sayfa.evaluate(() => ({
     acik: !!window.__zirpa.ses.SES,
     sayac: { ...window.__zirpa.ses.sayac },
@@ -208,8 +210,9 @@ test('a refused audio context leaves the game running and silent', async () => {
     duraklat: window.__zirpa.duraklat,
   }));
   assert.deepEqual(s, { acik: false, sayac: {}, alarm: null, basladi: true, duraklat: false });
-  // The frame loop goes on.
-  await sayfa.waitForFunction((k) => window.__kareSay > k + 5, kare0);
+  // The frame loop goes on: every frame asks for the next.
+  await kareAdimla(sayfa, 4);
+  assert.ok((await sayfa.evaluate(() => window.__kareSay)) > kare0 + 5, 'the frame loop stopped');
   assert.deepEqual(sayfa.hatalar, []);
   await sayfa.context().close();
 });
@@ -218,7 +221,7 @@ test('a refused audio context leaves the game running and silent', async () => {
 test('ambience levels follow speed and height on the live graph', async () => {
   const sayfa = await ac({ elleKare: true });
   await basla(sayfa);
-  await sayfa.waitForFunction(() => window.__zirpa.ses.SES && window.__zirpa.ses.SES.state === 'running');
+  await bekle(sayfa, () => window.__zirpa.ses.SES && window.__zirpa.ses.SES.state === 'running');
   const oku = async (hiz, y) => {
     await sayfa.evaluate(
       ({ hiz, y }) => {
@@ -342,7 +345,7 @@ test('footsteps follow the running phase and stop in the air, on walls, in the c
 test('indoors: wind 0, rumble 0.015, room tone 0.04, hum 0.012, robbed building siren 0.06; no horns', async () => {
   const sayfa = await ac({ elleKare: true });
   await basla(sayfa);
-  await sayfa.waitForFunction(() => window.__zirpa.ses.SES && window.__zirpa.ses.SES.state === 'running');
+  await bekle(sayfa, () => window.__zirpa.ses.SES && window.__zirpa.ses.SES.state === 'running');
   const seviyeler = () =>
     sayfa.evaluate(() => {
       const s = window.__zirpa.ses;
@@ -392,7 +395,7 @@ test('indoors: wind 0, rumble 0.015, room tone 0.04, hum 0.012, robbed building 
 test('one siren at a time; stopping fades it out; stopping none does nothing', async () => {
   const sayfa = await ac({ elleKare: true });
   await basla(sayfa);
-  await sayfa.waitForFunction(() => window.__zirpa.ses.SES && window.__zirpa.ses.SES.state === 'running');
+  await bekle(sayfa, () => window.__zirpa.ses.SES && window.__zirpa.ses.SES.state === 'running');
   const ikinci = await sayfa.evaluate(() => {
     const s = window.__zirpa.ses;
     s.alarmDurdur();
