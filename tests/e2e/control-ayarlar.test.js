@@ -9,6 +9,8 @@ let sayfa;
 before(async () => {
   tarayici = await tarayiciAc();
   sayfa = await sayfaAc(tarayici, {
+    // The test steps the frames: a live page would draw all the while the panel is worked.
+    elleKare: true,
     // A pad the test moves by hand: the page reads it through the Gamepad API.
     hazirlik: () => {
       const dugmeler = Array.from({ length: 17 }, () => ({ pressed: false, value: 0 }));
@@ -24,16 +26,16 @@ after(async () => {
 });
 
 const z = (fn, a) => sayfa.evaluate(fn, a);
+/** Runs `n` frames 33 ms apart, never stamped before the page's clock (a resume reads it). */
 const kareBekle = (n = 6) =>
-  sayfa.evaluate(
-    (n) =>
-      new Promise((r) => {
-        let k = 0;
-        const f = () => (++k >= n ? r() : requestAnimationFrame(f));
-        requestAnimationFrame(f);
-      }),
-    n,
-  );
+  sayfa.evaluate((n) => {
+    for (let i = 0; i < n; i++) {
+      window.__t = Math.max((window.__t || 0) + 33, performance.now());
+      for (const cb of window.__kareler.splice(0)) cb(window.__t);
+    }
+  }, n);
+/** Waits on a condition in the page, polled on a timer: the page's own frames are held. */
+const bekle = (f) => sayfa.waitForFunction(f, null, { polling: 20 });
 
 /** A middle-button drag of 100 px right and 50 px down over the canvas; returns the view's turn. */
 async function surukle() {
@@ -62,7 +64,7 @@ async function panelKapat() {
 
 test('sensitivity and inverted look change how far the same drag turns the view', async () => {
   await sayfa.click('#basla');
-  await sayfa.waitForFunction(() => window.__zirpa.basladi);
+  await bekle(() => window.__zirpa.basladi);
   await z(() => window.__zirpa.kamera(0, 0.3));
   // Whether the browser grants the pointer lock or not, the same motion turns the view the same way.
   const once = await surukle();
@@ -149,7 +151,7 @@ test('a scripted pad moves, looks, swings and pauses, and says it came', async (
 
 test('settings survive a reload; a corrupt stored value starts with the defaults', async () => {
   await sayfa.reload();
-  await sayfa.waitForFunction(() => window.__zirpa !== undefined, null, { timeout: 120000 });
+  await bekle(() => window.__zirpa !== undefined);
   const ayar = await z(() => JSON.parse(JSON.stringify(window.__zirpa.AYAR)));
   assert.equal(ayar.hassasiyet, 2);
   assert.equal(ayar.tersY, true);
@@ -158,7 +160,7 @@ test('settings survive a reload; a corrupt stored value starts with the defaults
 
   await z(() => localStorage.setItem('zirpa-ayarlar', '{"hassasiyet":'));
   await sayfa.reload();
-  await sayfa.waitForFunction(() => window.__zirpa !== undefined, null, { timeout: 120000 });
+  await bekle(() => window.__zirpa !== undefined);
   assert.deepEqual(await z(() => JSON.parse(JSON.stringify(window.__zirpa.AYAR))), {
     hassasiyet: 1,
     tersY: false,

@@ -14,8 +14,9 @@ after(async () => {
 const z = (sayfa, f, a) => sayfa.evaluate(f, a);
 
 async function telefon() {
-  // Frames run here: the browser hands finger moves to the page with its frames.
-  const sayfa = await sayfaAc(tarayici, { dokun: true });
+  // The game's frames are held: the browser still hands finger moves to the page with frames of
+  // its own, and the checks read what the input made of them.
+  const sayfa = await sayfaAc(tarayici, { dokun: true, elleKare: true });
   await sayfa.tap('#basla');
   await sayfa.waitForFunction(() => window.__zirpa.basladi, null, { polling: 20 });
   await z(sayfa, () => {
