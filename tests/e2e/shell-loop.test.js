@@ -13,7 +13,13 @@ after(async () => {
 
 async function basla(sayfa) {
   await sayfa.click('#basla');
-  await sayfa.waitForFunction(() => window.__zirpa.basladi);
+  // Polled on a timer: most pages here hold their frames.
+  await sayfa.waitForFunction(() => window.__zirpa.basladi, null, { polling: 20 });
+}
+
+/** A few frames 33 ms apart from the page's clock, for a page whose frames the test holds. */
+async function birkacKare(sayfa, n = 3) {
+  await kareler(sayfa, await sayfa.evaluate(() => performance.now()), n, 33);
 }
 
 /** Hundreds of stepped frames only test timing: skip drawing the city in software WebGL. */
@@ -24,9 +30,10 @@ async function cizimsiz(sayfa) {
 }
 
 test('loads with a real WebGL context and no console errors', async () => {
-  const sayfa = await sayfaAc(tarayici);
+  const sayfa = await sayfaAc(tarayici, { elleKare: true });
   assert.match(await webglVar(sayfa), /SwiftShader|ANGLE/);
-  await sayfa.waitForTimeout(500);
+  // The first frames, the scene's upload on the second among them, draw without an error.
+  await birkacKare(sayfa);
   assert.deepEqual(sayfa.hatalar, []);
   assert.equal(await sayfa.title(), 'Zirpa 1.5.3');
   await sayfa.context().close();
@@ -420,7 +427,7 @@ test('a game opened on the stored lowest preset draws its first shadows on Yüks
 });
 
 test('before the start a hidden page or lost focus neither pauses nor simulates', async () => {
-  const sayfa = await sayfaAc(tarayici);
+  const sayfa = await sayfaAc(tarayici, { elleKare: true });
   await gorunurluk(sayfa, true);
   await sayfa.evaluate(() => window.dispatchEvent(new Event('blur')));
   await gorunurluk(sayfa, false);
@@ -430,7 +437,7 @@ test('before the start a hidden page or lost focus neither pauses nor simulates'
 });
 
 test('after the start a hidden page pauses with the overlay and only a click resumes', async () => {
-  const sayfa = await sayfaAc(tarayici);
+  const sayfa = await sayfaAc(tarayici, { elleKare: true });
   await basla(sayfa);
   await gorunurluk(sayfa, true);
   assert.equal(await sayfa.evaluate(() => window.__zirpa.duraklat), true);
@@ -448,10 +455,10 @@ test('after the start a hidden page pauses with the overlay and only a click res
 });
 
 test('on a touch device losing focus does not pause, hiding the page does', async () => {
-  const sayfa = await sayfaAc(tarayici, { dokun: true, boyut: { width: 390, height: 844 } });
+  const sayfa = await sayfaAc(tarayici, { elleKare: true, dokun: true, boyut: { width: 390, height: 844 } });
   assert.equal(await sayfa.evaluate(() => document.body.classList.contains('dokunmatik')), true);
   await sayfa.tap('#basla');
-  await sayfa.waitForFunction(() => window.__zirpa.basladi);
+  await sayfa.waitForFunction(() => window.__zirpa.basladi, null, { polling: 20 });
   await sayfa.evaluate(() => window.dispatchEvent(new Event('blur')));
   assert.equal(await sayfa.evaluate(() => window.__zirpa.duraklat), false);
   await gorunurluk(sayfa, true);
@@ -460,7 +467,8 @@ test('on a touch device losing focus does not pause, hiding the page does', asyn
 });
 
 test('a restored graphics context shows the banner only after the start', async () => {
-  const sayfa = await sayfaAc(tarayici);
+  const sayfa = await sayfaAc(tarayici, { elleKare: true });
+  await birkacKare(sayfa);
   const kaybetGeriAl = () =>
     sayfa.evaluate(async () => {
       const ext = window.__zirpa.cizer.getContext().getExtension('WEBGL_lose_context');
@@ -481,7 +489,10 @@ test('a restored graphics context shows the banner only after the start', async 
   assert.match(sonra.metin, /EKRAN KARTI YENİLENDİ/);
   assert.match(sonra.metin, /Görüntü geri yüklendi/);
   // The scene keeps drawing afterwards.
-  await sayfa.waitForTimeout(300);
+  const cizilen = () => sayfa.evaluate(() => window.__zirpa.cizer.info.render.frame);
+  const once = await cizilen();
+  await birkacKare(sayfa);
+  assert.equal(await cizilen(), once + 3, 'three frames drawn after the restore');
   assert.deepEqual(sayfa.hatalar, []);
   await sayfa.context().close();
 });
