@@ -13,8 +13,8 @@ import yavasTestler from './yavas-testler.js';
 const KLASOR = join(dirname(fileURLToPath(import.meta.url)), '..', 'tests', 'e2e');
 // The longest files of a recent run, longest first; every other file follows by name.
 const UZUNLAR = [
-  'screens-start', 'shell-loop', 'move-oyun', 'control-ayarlar', 'shell-kayit', 'audio-oyun', 'input-dokunma',
-  'city-batching',
+  'shell-loop', 'move-oyun', 'audio-oyun', 'audio-ipuclari', 'city-batching', 'screens-start', 'combat-strike-oyun',
+  'control-ayarlar', 'interiors-oyun', 'shell-baglam',
 ].map((ad) => `${ad}.test.js`);
 
 const hepsi = readdirSync(KLASOR).filter((ad) => ad.endsWith('.test.js')).sort();

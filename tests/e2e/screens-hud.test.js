@@ -1,7 +1,7 @@
 // Banner, feed and score in Chromium, on a clock the test moves by hand.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { tarayiciAc, sayfaAc } from './tarayici.js';
+import { tarayiciAc, sayfaAc, kareler } from './tarayici.js';
 
 let tarayici;
 before(async () => {
@@ -86,7 +86,7 @@ test('the feed keeps five lines and every line leaves 6 s after it came', async 
 });
 
 test('the score uses Turkish grouping; banner and feed show markup as plain text', async () => {
-  const sayfa = await sayfaAc(tarayici);
+  const sayfa = await sayfaAc(tarayici, { elleKare: true });
   await sayfa.click('#basla');
   const puan = () => z(sayfa, () => [window.__zirpa.PUAN, document.getElementById('puan').textContent]);
   assert.deepEqual(await puan(), [0, '0']);
@@ -102,7 +102,8 @@ test('the score uses Turkish grouping; banner and feed show markup as plain text
     window.__zirpa.bildir(kotu, kotu);
     window.__zirpa.akisEkle(kotu);
   }, kotu);
-  await sayfa.waitForTimeout(200);
+  // Two frames of the HUD over them.
+  await kareler(sayfa, await z(sayfa, () => performance.now()), 2, 33);
   assert.equal(await sayfa.textContent('#bildirim'), kotu + kotu);
   assert.equal(await sayfa.textContent('#akis'), kotu);
   assert.equal(await z(sayfa, () => document.querySelectorAll('img').length), 0);
