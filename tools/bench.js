@@ -95,7 +95,11 @@ async function acilisBir(tarayici, yol) {
     const s = await b.newPage();
     await s.goto(pathToFileURL(yol).href, { waitUntil: 'commit', timeout: 600000 });
     await s.waitForFunction(() => window.__bench.ilkKare > 0, null, { timeout: 600000, polling: 100 });
-    return await s.evaluate(() => ({ ilk: window.__bench.ilkKare, ...window.__bench.asama }));
+    return await s.evaluate(() => {
+      // The first paint with content: on the game's page, its start screen over the still empty canvas.
+      const boya = performance.getEntriesByName('first-contentful-paint')[0];
+      return { ilk: window.__bench.ilkKare, boya: boya ? boya.startTime : NaN, ...window.__bench.asama };
+    });
   } finally {
     await b.close();
   }
@@ -136,6 +140,8 @@ async function acilis(tarayici) {
   satir(`first frame, bare page (median of ${TUR})`, `${ms(c)}   [${ciplak.map((x) => x.ilk.toFixed(0)).join(', ')}]`);
   satir(`first frame, game (median of ${TUR})`, `${ms(o)}   [${oyun.map((x) => x.ilk.toFixed(0)).join(', ')}]`);
   satir('first frame ratio, game / bare', `${(o / c).toFixed(2)}   (${yk})`);
+  const boya = ortanca(oyun.map((x) => x.boya));
+  satir('  start screen painted (first contentful paint)', `${ms(boya)}   ${(boya / c).toFixed(2)} of the bare page's first frame`);
   // The same frames once drawn: a pixel read back right after each page's first frame.
   const cc = ortanca(ciplak.map((x) => x.cizildi));
   const oc = ortanca(oyun.map((x) => x.cizildi));
