@@ -55,8 +55,17 @@ async function yuruyor(sayfa) {
 
 test('a context lost at a program link, in the first frames and after the start: frames go on and the hero moves', async () => {
   const sayfa = await sayfaAc(tarayici, { hazirlik: linkteKayip });
+  // The page may be ready before the restore, 400 ms after the loss: a lost context reads nothing.
+  await sayfa.waitForFunction(
+    () => {
+      const c = document.getElementById('sahne');
+      const gl = c.getContext('webgl2') || c.getContext('webgl');
+      return window.__kayiplar === 1 && !gl.isContextLost();
+    },
+    null,
+    { polling: 50 },
+  );
   await webglVar(sayfa);
-  await sayfa.waitForFunction(() => window.__kayiplar === 1, null, { polling: 50 });
   // Restored, the orbit keeps running.
   await kareler(sayfa, 10);
   await sayfa.click('#basla');
