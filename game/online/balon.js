@@ -1,6 +1,6 @@
 // Quick messages and their speech balloons over the player and over other players.
 import * as THREE from 'three';
-import { sahne } from '../temel/sahne.js';
+import { sahne, cizer } from '../temel/sahne.js';
 import { K } from '../characters/kahraman.js';
 import { NET } from './netDurum.js';
 
@@ -11,6 +11,7 @@ export const MESAJLAR = ['', 'Selam!', 'Buraya gel!', 'İyi iş!', 'Yardım et!'
 export const BEN = { balon: null, balonSure: 0 };
 
 const OMUR = 3.2;
+const BALON_FONTU = '800 34px Barlow, Arial, sans-serif';
 const YUKSEK = 3.5;
 
 // Balloons only ever carry the four phrases: one texture and material per text, shared by all owners.
@@ -23,7 +24,7 @@ function balonMalzemesi(metin) {
   c.width = 320;
   c.height = 80;
   const x = c.getContext('2d');
-  x.font = '800 34px Barlow, Arial, sans-serif';
+  x.font = BALON_FONTU;
   const w = Math.min(312, x.measureText(metin).width + 36);
   x.fillStyle = '#fff';
   x.fillRect(160 - w / 2, 6, w, 54);
@@ -41,6 +42,23 @@ function balonMalzemesi(metin) {
   m = new THREE.SpriteMaterial({ map: doku, transparent: true, depthWrite: false });
   MALZEME.set(metin, m);
   return m;
+}
+
+/**
+ * Makes the four phrases' balloons once their font is there and sends their textures up to the
+ * graphics context: the first quick message in play then adds nothing, and the game's textures stay
+ * as many from the start screen on.
+ */
+export function balonlariHazirla() {
+  const yap = () => {
+    for (const metin of MESAJLAR) {
+      if (!metin) continue;
+      const m = balonMalzemesi(metin);
+      if (cizer) cizer.initTexture(m.map);
+    }
+  };
+  if (!document.fonts || !document.fonts.load) yap();
+  else document.fonts.load(BALON_FONTU, MESAJLAR.join('')).then(yap, yap);
 }
 
 /** A balloon sprite with the text, added to the scene. */

@@ -24,7 +24,7 @@ import {
   OYUNCU_EN_COK,
   UZAK_POZ,
 } from './kurallar.js';
-import { MESAJLAR, BEN, balonGoster, balonlarGuncelle } from './balon.js';
+import { MESAJLAR, BEN, balonGoster, balonlarGuncelle, balonlariHazirla } from './balon.js';
 import { uzakEkle, uzakSil, uzaklarGuncelle } from './uzak.js';
 import { listeAc, listeKapat, listeAcik, listeCiz, mesajGonder, yaninaGit } from './liste.js';
 import {
@@ -186,6 +186,7 @@ export function netKur() {
   arkadasYukle();
   adresYukle();
   sohbetKur();
+  balonlariHazirla();
   addEventListener('keydown', tus);
   $('liste-ac').addEventListener('click', () => listeAc());
   $('ark-ac').addEventListener('click', () => arkadasAc());

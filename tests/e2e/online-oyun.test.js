@@ -223,6 +223,12 @@ test('the file page joins through the address field; both see each other move, t
 test('quick message 5: a balloon over the sender at once, on the other page a balloon and a feed line', async () => {
   await B.keyboard.press('5');
   assert.equal(await B.evaluate(() => window.__zirpa.net.BEN.balon?.parent === window.__zirpa.sahne), true);
+  // The balloons' textures went up at start-up: the first one drawn adds none mid-play.
+  const yuklu = await B.evaluate(() => {
+    const z = window.__zirpa;
+    return z.cizer.properties.get(z.net.BEN.balon.material.map).__webglInit === true;
+  });
+  assert.equal(yuklu, true, 'the balloon texture is on the graphics context before its first frame');
   await adim(B);
   await adim(A);
   const [b] = await uzak(A);
