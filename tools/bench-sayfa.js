@@ -399,8 +399,7 @@ export function benchSayfasi() {
       const uyeler = z.catiyaHaydut(b, 10, 'serbest');
       uyeler.forEach((d, i) => d.p.set(b.x + ((i % 5) - 2) * 2.5, b.h, b.z - b.d / 2 + 8 + Math.floor(i / 5) * 3));
     } else if (yeni === 'oda') {
-      z.iceGir(kapilar[O.dongu % kapilar.length]);
-      O.sayac.oda++;
+      odaGir(0);
     } else if (yeni === 'soygun') {
       z.soygunBaslat(true);
       if (z.SOYGUN) {
@@ -411,8 +410,9 @@ export function benchSayfasi() {
       K.p.copy(sokak);
       K.v.set(0, 0, 0);
       K.can = 100;
-      z.gorevBasla(O.dongu % z.GOREVLER.length);
+      z.gorevBasla((O.dongu * GOREV_TUR) % z.GOREVLER.length);
       O.sayac.gorev++;
+      O.ikinciGorev = false;
       const k = z.figur.KOSTUMLER.length;
       B.sunucu.oyuncular = [0, 1, 2].map((i) => ({
         id: 'u' + O.dongu + '-' + i,
@@ -430,6 +430,20 @@ export function benchSayfasi() {
       }));
       O.sayac.uzak += 3;
     }
+  }
+
+  // Every kind of room and every mission comes within the first five cycles, then again in turn:
+  // memory read after five minutes has met all of them, so the end held against it tells a leak
+  // from a first visit.
+  const ODA_TUR = 5; // rooms a cycle, 1.2 s each
+  const GOREV_TUR = 2; // missions a cycle
+  function odaGir(i) {
+    const z = window.__zirpa;
+    if (i > 0) z.iceridenCik();
+    O.oda = i;
+    O.etkilesti = false;
+    z.iceGir(kapilar[(O.dongu * ODA_TUR + i) % kapilar.length]);
+    O.sayac.oda++;
   }
 
   const EVRELER = [
@@ -494,14 +508,21 @@ export function benchSayfasi() {
         }
       }
     } else if (evre === 'oda') {
-      if (O.bekle > 1.5) {
-        O.bekle = 0;
+      const i = Math.min(ODA_TUR - 1, Math.floor((t - 30) / 1.2));
+      if (i !== O.oda) odaGir(i);
+      else if (!O.etkilesti && t - 30 - i * 1.2 > 0.6) {
+        O.etkilesti = true;
         z.etkiles();
       }
     } else if (evre === 'gorev') {
       // The others swing around the street, talk and send shockwaves; they leave before the cycle ends.
       const g = t - 44;
       if (g > 14) B.sunucu.oyuncular = [];
+      if (g > 7 && !O.ikinciGorev) {
+        O.ikinciGorev = true;
+        z.gorevBasla((O.dongu * GOREV_TUR + 1) % z.GOREVLER.length);
+        O.sayac.gorev++;
+      }
       for (const [i, o] of B.sunucu.oyuncular.entries()) {
         const a = g * 0.8 + i * 2;
         o.p = [sokak.x + Math.sin(a) * 30, 8 + 6 * Math.sin(a * 2), sokak.z + Math.cos(a) * 30];
