@@ -467,6 +467,25 @@ function degisimler(kayit, anahtar, arada) {
   return sonuc;
 }
 
+/** `degisimler`'s figure taken at every frame at least 4 s from both ends of a log with no change. */
+function sabitOlcu(kayit) {
+  const t = kayit.map((x) => x.t);
+  const oranlar = [];
+  for (let j = 1; j < t.length; j++) {
+    if (t[j] - t[0] < 4000 || t.at(-1) - t[j] < 4000) continue;
+    const d = degisimler([...kayit.slice(0, j).map((x) => ({ ...x, a: 0 })), ...kayit.slice(j).map((x) => ({ ...x, a: 1 }))], (x) => x.a, true)[0];
+    oranlar.push(d.enUzun / Math.max(d.once, d.sonra));
+  }
+  const aralik = t.slice(1).map((x, i) => x - t[i]);
+  return {
+    n: oranlar.length,
+    p50: yuzdelik(oranlar, 0.5),
+    p90: yuzdelik(oranlar, 0.9),
+    max: Math.max(...oranlar),
+    ortanca: ortanca(aralik),
+  };
+}
+
 const degisimSatiri = (d) =>
   `programs ${d.programlar}; longest frame within 1 s ${d.enUzun.toFixed(0)} ms; median frame before / after ` +
   `${d.once.toFixed(0)} / ${d.sonra.toFixed(0)} ms (longest ${(d.enUzun / Math.max(d.once || 0, d.sonra || 0)).toFixed(2)} × the larger)`;
@@ -522,6 +541,24 @@ async function kaliteBasamaklari(tarayici) {
     }
     const ayar = degisimler(await sayfa.evaluate(() => window.__kayit), (x) => x.a, true);
     for (const d of ayar) satir(`  preset ${d.onceki} → ${d.ne}`, degisimSatiri(d));
+    // The control: the same measure taken at every frame of a steady stretch with no change at all.
+    // Software frames come unevenly (a short one, then one about twice the median), so this is
+    // what a change's figure is to be read against.
+    await sayfa.evaluate(() => {
+      const secim = document.getElementById('ayar-kalite');
+      secim.value = 'yuksek';
+      secim.dispatchEvent(new Event('change'));
+    });
+    await saniyedeKare(sayfa, 2);
+    await sayfa.evaluate(() => {
+      window.__kayit.length = 0;
+    });
+    await saniyedeKare(sayfa, 20);
+    const sabit = sabitOlcu(await sayfa.evaluate(() => window.__kayit));
+    satir(
+      '  no change (Yüksek held), at every frame',
+      `longest frame within 1 s against the larger median: p50 ${sabit.p50.toFixed(2)}, p90 ${sabit.p90.toFixed(2)}, max ${sabit.max.toFixed(2)} (${sabit.n} frames, median ${sabit.ortanca.toFixed(0)} ms)`,
+    );
     if (sayfa.hatalar.length) console.log('page errors:', sayfa.hatalar.slice(0, 5));
   } finally {
     await sayfa.context().close();
