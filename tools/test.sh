@@ -21,7 +21,7 @@ npm run --silent build
 # The online browser tests play against the game server: it is built before they start.
 asama "the game server program"
 cmake -S . -B build/cmake -DCMAKE_BUILD_TYPE=Debug -DZIRPA_WARNINGS_AS_ERRORS=ON $ONBELLEK >/dev/null
-cmake --build build/cmake -j2 --target zirpa-sunucu >/dev/null
+cmake --build build/cmake -j"$(nproc)" --target zirpa-sunucu >/dev/null
 
 CPP_GUNLUK=build/test-cpp.log
 asama "C++ stages started beside the page's tests (their output: $CPP_GUNLUK, shown at the end)"
