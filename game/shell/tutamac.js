@@ -14,6 +14,7 @@ import { BINALAR } from '../city/yerlesim.js';
 import { ICTURLER } from '../city/turler.js';
 import { hareket, zipla } from '../control/hareket.js';
 import { ipTak, ipBirak } from '../control/ip.js';
+import { saatAyarla } from '../control/saat.js';
 import { modelGuncelle } from '../control/model.js';
 import * as kam from '../control/kamera.js';
 import { TRAFIK } from '../city/trafik.js';
@@ -99,6 +100,8 @@ export function tutamacKur() {
       }),
     },
     ipTak: { value: ipTak, enumerable: true },
+    // The clock of input moments (the rope's timings, the camera's turn-in), for a test that steps frames.
+    saatAyarla: { value: saatAyarla, enumerable: true },
     ipBirak: { value: ipBirak, enumerable: true },
     zipla: { value: zipla, enumerable: true },
     kamera: {

@@ -18,8 +18,12 @@ const SECENEK = { elleKare: true, boyut: { width: 320, height: 180 } };
 async function basla(sayfa) {
   await sayfa.click('#basla');
   await sayfa.waitForFunction(() => window.__zirpa.basladi);
-  // Frame times follow the page clock from here on, 33 ms apart.
-  await sayfa.evaluate(() => (window.__t = performance.now()));
+  // Frame times follow the page clock from here on, 33 ms apart, and so do the input moments (the
+  // rope's time on the rope and its cooldown): how fast the machine steps the frames changes nothing.
+  await sayfa.evaluate(() => {
+    window.__t = performance.now();
+    window.__zirpa.saatAyarla(() => window.__t);
+  });
 }
 
 /**
