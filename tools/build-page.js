@@ -67,6 +67,7 @@ export async function sayfaYap({ giris = yol('game', 'main.js'), hedef: hedefYol
     FONTS: yaziTipiCss(),
     STYLE: oku('page', 'style.css'),
     SCRIPT: betik,
+    ILK_BOYA: oku('page', 'ilk-boya.js'),
   };
   let html = oku('page', 'index.html').replace(/\{\{(\w+)\}\}/g, (_, ad) => {
     if (!(ad in degerler)) throw new Error(`unknown page slot ${ad}`);

@@ -40,8 +40,25 @@ async function yenile(sayfa) {
   await sayfa.waitForFunction(() => window.__zirpa !== undefined, null, { polling: 20 });
 }
 
-test('start screen: texts, the four costumes in order, picking one, then the start shows the HUD', async () => {
-  const sayfa = await sayfaAc(tarayici, { ...ELLE, boyut: { width: 1280, height: 720 } });
+/** Notes when the start-up first asks for the WebGL context, the first step of building the scene. */
+function baglamZamani() {
+  const asil = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (tur, ...a) {
+    if (/webgl/.test(tur) && window.__baglamZamani === undefined) window.__baglamZamani = performance.now();
+    return asil.call(this, tur, ...a);
+  };
+}
+
+test('start screen: painted before the city is built, which is done by the load event; texts, the four costumes in order, picking one, then the start shows the HUD', async () => {
+  const sayfa = await sayfaAc(tarayici, { ...ELLE, boyut: { width: 1280, height: 720 }, hazirlik: baglamZamani });
+  const [boya, baglam, yukleme] = await z(sayfa, () => [
+    performance.getEntriesByName('first-contentful-paint')[0]?.startTime,
+    window.__baglamZamani,
+    performance.getEntriesByType('navigation')[0].loadEventStart,
+  ]);
+  assert.ok(boya <= baglam, `the start screen painted at ${boya} ms, the start-up began at ${baglam} ms`);
+  // The game's debug handle and the city are there when the page says it has loaded.
+  assert.ok(yukleme > baglam, `loaded at ${yukleme} ms, the start-up began at ${baglam} ms`);
   assert.equal(await sayfa.textContent('.baslik'), 'ZIRPA');
   assert.equal(await sayfa.textContent('.baslik span'), 'PA');
   assert.match(await sayfa.textContent('#giris'), /Liman Şehri'nin gökdelenleri arasında zirpa tabancanla sallan\./);
