@@ -442,38 +442,45 @@ async function ciplakFps(tarayici, boyut, saniye) {
  */
 function degisimler(kayit, anahtar, arada) {
   const sonuc = [];
-  const aralik = (i) => kayit[i + 1].t - kayit[i].t;
   for (let j = 1; j < kayit.length; j++) {
     if (anahtar(kayit[j]) === anahtar(kayit[j - 1])) continue;
-    const tc = kayit[j].t;
-    const suren = [];
-    const once = [];
-    const sonra = [];
-    for (let i = arada ? j - 1 : j; i + 1 < kayit.length && kayit[i].t <= tc + 4000; i++) {
-      if (kayit[i].t <= tc + 1000) suren.push(aralik(i));
-      if (i >= j) sonra.push(aralik(i));
-    }
-    for (let i = j - 2; i >= 0 && kayit[i].t >= tc - 4000; i--) once.push(aralik(i));
     sonuc.push({
       ne: anahtar(kayit[j]),
       onceki: anahtar(kayit[j - 1]),
-      t: tc,
+      t: kayit[j].t,
       programlar: `${kayit[j - 1].p} → ${kayit[j].p}`,
-      enUzun: suren.length ? Math.max(...suren) : NaN,
-      once: once.length ? ortanca(once) : NaN,
-      sonra: sonra.length ? ortanca(sonra) : NaN,
+      ...degisimKareleri(kayit, j, arada),
     });
   }
   return sonuc;
 }
 
-/** `degisimler`'s figure taken at every frame at least 4 s from both ends of a log with no change. */
+/** For a change at frame j of the log: its longest frame within 1 s, and the median frames before and after. */
+function degisimKareleri(kayit, j, arada) {
+  const aralik = (i) => kayit[i + 1].t - kayit[i].t;
+  const tc = kayit[j].t;
+  const suren = [];
+  const once = [];
+  const sonra = [];
+  for (let i = arada ? j - 1 : j; i + 1 < kayit.length && kayit[i].t <= tc + 4000; i++) {
+    if (kayit[i].t <= tc + 1000) suren.push(aralik(i));
+    if (i >= j) sonra.push(aralik(i));
+  }
+  for (let i = j - 2; i >= 0 && kayit[i].t >= tc - 4000; i--) once.push(aralik(i));
+  return {
+    enUzun: suren.length ? Math.max(...suren) : NaN,
+    once: once.length ? ortanca(once) : NaN,
+    sonra: sonra.length ? ortanca(sonra) : NaN,
+  };
+}
+
+/** The same figure taken at every frame at least 4 s from both ends of a log with no change. */
 function sabitOlcu(kayit) {
   const t = kayit.map((x) => x.t);
   const oranlar = [];
   for (let j = 1; j < t.length; j++) {
     if (t[j] - t[0] < 4000 || t.at(-1) - t[j] < 4000) continue;
-    const d = degisimler([...kayit.slice(0, j).map((x) => ({ ...x, a: 0 })), ...kayit.slice(j).map((x) => ({ ...x, a: 1 }))], (x) => x.a, true)[0];
+    const d = degisimKareleri(kayit, j, true);
     oranlar.push(d.enUzun / Math.max(d.once, d.sonra));
   }
   const aralik = t.slice(1).map((x, i) => x - t[i]);
