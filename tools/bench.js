@@ -320,14 +320,26 @@ async function jsKareleri(tarayici) {
 
 // ---------------------------------------------------------------- frames per second, software rendering
 
-/** Frames the page completes in `saniye` s of real animation frames (after a short settle). */
+/**
+ * Frames the page completes in `saniye` s of real animation frames (after a short settle). The
+ * game holds a slow renderer's frame while the picture before is drawn: only frames its loop ran
+ * count (the bare page runs every one).
+ */
 function saniyedeKare(sayfa, saniye) {
   return sayfa.evaluate(
     (saniye) =>
       new Promise((bitti) => {
+        const no = () => (window.__zirpa ? window.__zirpa.kareNo : NaN);
         let n = -1;
         let t0 = 0;
+        let son = no();
         const f = (t) => {
+          const k = no();
+          if (k === son) {
+            requestAnimationFrame(f);
+            return;
+          }
+          son = k;
           if (n < 0) t0 = t;
           n++;
           if (t - t0 < saniye * 1000) requestAnimationFrame(f);
@@ -509,8 +521,13 @@ async function kaliteBasamaklari(tarayici) {
     await sayfa.evaluate(() => {
       const z = window.__zirpa;
       window.__kayit = [];
+      // Every frame the game's loop ran (a held frame is no frame).
+      let son = z.kareNo;
       const f = (t) => {
-        window.__kayit.push({ t, k: z.kalite, g: z.golge, o: z.cizer.getPixelRatio(), p: z.cizer.info.programs.length, a: z.AYAR.kalite });
+        if (z.kareNo !== son) {
+          son = z.kareNo;
+          window.__kayit.push({ t, k: z.kalite, g: z.golge, o: z.cizer.getPixelRatio(), p: z.cizer.info.programs.length, a: z.AYAR.kalite });
+        }
         requestAnimationFrame(f);
       };
       requestAnimationFrame(f);

@@ -1,6 +1,7 @@
 import { $, DOKUN } from '../temel/yardimci.js';
 import { cizer, sahne, kamera, gunes, gokKure, pikselOran, pikselOranAyarla, golgeAcik, golgeAyarla } from '../temel/sahne.js';
 import { olcumYap, olcumEkle } from './kareOlcumu.js';
+import { kareBaslasin, kareBasladi, resimGonderildi, grafikBostayken } from './kareTemposu.js';
 import { sahneyiYukle } from './isitma.js';
 import { hud } from './hud.js';
 import { adAyarla } from '../online/oyuncu-adi.js';
@@ -44,7 +45,8 @@ const olcum = olcumYap();
 // After the page was hidden, the next frame's real length is the hidden time: it counts as its step.
 let gercekAtla = false;
 export let kalite = 2;
-let kareNo = 0;
+/** Frames run so far; a frame held for a slow renderer does not count. */
+export let kareNo = 0;
 
 /** Set by the tower's antenna once the city dressing exists; blinked here. */
 let antenIsik = null;
@@ -53,10 +55,16 @@ export function antenIsikBagla(isik) {
 }
 
 export function dongu(s) {
+  // A slow renderer's frame waits for the picture before it to be done.
+  if (!kareBaslasin(cizer.getContext(), s)) {
+    requestAnimationFrame(dongu);
+    return;
+  }
   const dt = adimSuresi(s, onceki);
   const gercek = gercekAtla ? dt : (s - onceki) / 1000;
   gercekAtla = false;
   onceki = s;
+  kareBasladi(gercek);
 
   const fps = olcumEkle(olcum, dt, gercek);
   if (fps > 0) kaliteMerdiveni(fps);
@@ -95,6 +103,7 @@ export function dongu(s) {
     kalabalikGuncelle(kamera, golgeAcik ? gunes : null, true);
     sahne.autoUpdate = false;
     cizer.render(sahne, kamera);
+    resimGonderildi(cizer.getContext());
   } catch (e) {
     if (!cizer.getContext().isContextLost()) throw e;
   } finally {
@@ -237,7 +246,9 @@ export function kaliteUygula() {
   if (!k) return;
   // Back to automatic, the ladder starts again from the top.
   if (AYAR.kalite === 'otomatik') kalite = 2;
-  pikselOranAyarla(Math.min(window.devicePixelRatio || 1, 1) * k.oran);
+  // The canvas is resized once the graphics process is idle: behind queued pictures it would wait for them all.
+  const oran = Math.min(window.devicePixelRatio || 1, 1) * k.oran;
+  grafikBostayken(() => pikselOranAyarla(oran));
   golgeAyarla(k.golge);
   menzilCarpaniAyarla(k.menzil);
 }

@@ -47,6 +47,8 @@ export function tutamacKur() {
     kalite: { get: () => dongu.kalite, enumerable: true },
     golge: { get: () => ekran.golgeAcik, enumerable: true },
     menzil: { get: () => parcalar.menzilCarpani, enumerable: true },
+    // Frames the loop has run (a slow renderer's held frames not counted), for the benchmark.
+    kareNo: { get: () => dongu.kareNo, enumerable: true },
     // The scene objects themselves, for tests and the benchmark (`kamera` is the yaw/pitch setter).
     sahne: { get: () => ekran.sahne },
     kam: { get: () => ekran.kamera },

@@ -404,6 +404,43 @@ test('shadows off through the ladder and every preset switch through the setting
   await sayfa.context().close();
 });
 
+test('on a slow renderer a frame starts only once the picture before is drawn, and a preset resizes the canvas between pictures', async () => {
+  const sayfa = await sayfaAc(tarayici);
+  await basla(sayfa);
+  // Four times the pixels: software WebGL takes well over a twentieth of a second for each picture.
+  // Each picture the loop draws notes whether the one before was done when its frame started.
+  await sayfa.evaluate(() => {
+    const z = window.__zirpa;
+    z.AYAR.kalite = 'yuksek';
+    z.cizer.setPixelRatio(2);
+    const gl = z.cizer.getContext();
+    const ciz = z.cizer.render.bind(z.cizer);
+    let cit = null;
+    window.__resimler = [];
+    z.cizer.render = (...a) => {
+      window.__resimler.push({ oncekiBitti: cit ? gl.getSyncParameter(cit, gl.SYNC_STATUS) === gl.SIGNALED : null, en: gl.drawingBufferWidth });
+      if (cit) gl.deleteSync(cit);
+      ciz(...a);
+      cit = gl.fenceSync(gl.SYNC_GPU_COMMANDS_COMPLETE, 0);
+    };
+  });
+  const resimler = (n) => sayfa.waitForFunction((n) => window.__resimler.length >= n && window.__resimler, n, { polling: 50 }).then((h) => h.jsonValue());
+  // The first few frames teach the loop that frames are slow.
+  const once = (await resimler(10)).slice(4);
+  assert.ok(once.every((r) => r.oncekiBitti), JSON.stringify(once));
+  // A preset chosen while a picture is being drawn resizes the canvas at the next frame, not at once.
+  const [hemen, sira] = await sayfa.evaluate(() => {
+    const secim = document.getElementById('ayar-kalite');
+    secim.value = 'orta';
+    secim.dispatchEvent(new Event('change'));
+    return [window.__zirpa.cizer.getContext().drawingBufferWidth, window.__resimler.length];
+  });
+  assert.equal(hemen, 1600);
+  const sonra = (await resimler(sira + 1))[sira];
+  assert.deepEqual(sonra, { oncekiBitti: true, en: 640 });
+  await sayfa.context().close();
+});
+
 test('a game opened on the stored lowest preset draws its first shadows on Yüksek without a new program', async () => {
   const sayfa = await sayfaAc(tarayici, {
     elleKare: true,
