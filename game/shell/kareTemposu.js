@@ -24,8 +24,9 @@ let ortalama = 0;
 /** Work that waits for the graphics process to be idle (a canvas resize): run at the next frame. */
 const bosta = [];
 
+// (A fence of a context lost since, restored or not, is no longer one: `isSync` says so without an error.)
 function citSil(gl) {
-  if (cit && !gl.isContextLost()) gl.deleteSync(cit);
+  if (cit && gl.isSync(cit)) gl.deleteSync(cit);
   cit = null;
 }
 
@@ -36,13 +37,11 @@ function citSil(gl) {
 export function kareBaslasin(gl, s) {
   if (!cit) return true;
   const tarayicininKaresi = document.timeline && s === document.timeline.currentTime;
-  if (!tarayicininKaresi || gl.isContextLost() || ortalama <= YAVAS_KARE || performance.now() - citZamani > EN_UZUN_BEKLEYIS) {
+  if (!tarayicininKaresi || ortalama <= YAVAS_KARE || performance.now() - citZamani > EN_UZUN_BEKLEYIS || !gl.isSync(cit)) {
     citSil(gl);
     return true;
   }
-  const durum = gl.getSyncParameter(cit, gl.SYNC_STATUS);
-  // A fence of a context since lost and restored reads null: nothing to wait for.
-  if (durum === gl.UNSIGNALED) return false;
+  if (gl.getSyncParameter(cit, gl.SYNC_STATUS) === gl.UNSIGNALED) return false;
   citSil(gl);
   return true;
 }
