@@ -426,7 +426,7 @@ test('on a slow renderer a frame starts only once the picture before is drawn, a
   });
   const resimler = (n) => sayfa.waitForFunction((n) => window.__resimler.length >= n && window.__resimler, n, { polling: 50 }).then((h) => h.jsonValue());
   // The first few frames teach the loop that frames are slow.
-  const once = (await resimler(10)).slice(4);
+  const once = (await resimler(8)).slice(3);
   assert.ok(once.every((r) => r.oncekiBitti), JSON.stringify(once));
   // A preset chosen while a picture is being drawn resizes the canvas at the next frame, not at once.
   const [hemen, sira] = await sayfa.evaluate(() => {
