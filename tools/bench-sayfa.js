@@ -221,8 +221,15 @@ export function benchSayfasi() {
     const z = window.__zirpa;
     const info = z.cizer.info;
     let nesne = 0;
-    z.sahne.traverse(() => nesne++);
+    // Scene objects by kind (name or type, with their parent's), for what stays behind.
+    const nesneTur = {};
+    z.sahne.traverse((o) => {
+      nesne++;
+      const t = `${o.name || o.type}${o.parent && o.parent.type !== 'Scene' ? ` in ${o.parent.name || o.parent.type}` : ''}`;
+      nesneTur[t] = (nesneTur[t] || 0) + 1;
+    });
     return {
+      nesneTur,
       programlar: info.programs.length,
       olusturulan: B.program,
       geometri: info.memory.geometries,
@@ -412,7 +419,7 @@ export function benchSayfasi() {
       K.can = 100;
       z.gorevBasla((O.dongu * GOREV_TUR) % z.GOREVLER.length);
       O.sayac.gorev++;
-      O.ikinciGorev = false;
+      O.gorevSira = 1;
       const k = z.figur.KOSTUMLER.length;
       B.sunucu.oyuncular = [0, 1, 2].map((i) => ({
         id: 'u' + O.dongu + '-' + i,
@@ -436,7 +443,10 @@ export function benchSayfasi() {
   // memory read after five minutes has met all of them, so the end held against it tells a leak
   // from a first visit.
   const ODA_TUR = 5; // rooms a cycle, 1.2 s each
-  const GOREV_TUR = 2; // missions a cycle
+  // The last mission of a cycle is still running when memory is read at its end. With three a cycle,
+  // the nine come in turn every three cycles, so the readings after 2, 5 and 20 minutes find the same
+  // mission running, and compare like with like.
+  const GOREV_TUR = 3; // missions a cycle, 5 s apart
   function odaGir(i) {
     const z = window.__zirpa;
     if (i > 0) z.iceridenCik();
@@ -518,9 +528,9 @@ export function benchSayfasi() {
       // The others swing around the street, talk and send shockwaves; they leave before the cycle ends.
       const g = t - 44;
       if (g > 14) B.sunucu.oyuncular = [];
-      if (g > 7 && !O.ikinciGorev) {
-        O.ikinciGorev = true;
-        z.gorevBasla((O.dongu * GOREV_TUR + 1) % z.GOREVLER.length);
+      if (O.gorevSira < GOREV_TUR && g > O.gorevSira * 5) {
+        z.gorevBasla((O.dongu * GOREV_TUR + O.gorevSira) % z.GOREVLER.length);
+        O.gorevSira++;
         O.sayac.gorev++;
       }
       for (const [i, o] of B.sunucu.oyuncular.entries()) {

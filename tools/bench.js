@@ -698,6 +698,14 @@ async function oyun(tarayici) {
     }
     satir(`textures after ${fmt(DAKIKA / 10)} / ${fmt(DAKIKA)}`, `${bir.doku} / ${son.doku} (${fark(bir.doku, son.doku)})`);
     satir(`scene objects after ${fmt(DAKIKA / 10)} / ${fmt(DAKIKA)}`, `${bir.nesne} / ${son.nesne}   (${yuk()})`);
+    if (SEC.ayrinti) {
+      const turler = new Set([...Object.keys(ceyrek.nesneTur), ...Object.keys(son.nesneTur)]);
+      for (const t of turler) {
+        const a = ceyrek.nesneTur[t] || 0;
+        const b = son.nesneTur[t] || 0;
+        if (a !== b) console.log(`    ${String(a).padStart(4)} → ${String(b).padStart(4)}  ${t} (after ${fmt(DAKIKA / 4)} / ${fmt(DAKIKA)})`);
+      }
+    }
     // Whether memory levels off: the end against the figures after a quarter of the play.
     satir(
       `levelling off, after ${fmt(DAKIKA / 4)} / ${fmt(DAKIKA)}`,
