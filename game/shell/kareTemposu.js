@@ -13,14 +13,19 @@
 
 /** Frames slower than this on average (s, under 20 a second) are paced. */
 export const YAVAS_KARE = 0.05;
-/** A fence that never reads as done holds frames at most this long (ms). */
-export const EN_UZUN_BEKLEYIS = 2000;
+/**
+ * A fence that holds frames this long (ms) is taken for a broken one: frames go on, never paced
+ * again. A picture on a busy weak machine can take seconds, so this is far longer than any picture.
+ */
+export const EN_UZUN_BEKLEYIS = 10000;
 // The average frame: each new frame moves it this much of the way.
 const ORTALAMA_PAYI = 0.2;
 
 let cit = null;
-let citZamani = 0;
+/** When the first frame was held for the present fence (0: none yet). */
+let tutulduSiden = 0;
 let ortalama = 0;
+let citBozuk = false;
 /** Work that waits for the graphics process to be idle (a canvas resize): run at the next frame. */
 const bosta = [];
 
@@ -37,11 +42,13 @@ function citSil(gl) {
 export function kareBaslasin(gl, s) {
   if (!cit) return true;
   const tarayicininKaresi = document.timeline && s === document.timeline.currentTime;
-  if (!tarayicininKaresi || ortalama <= YAVAS_KARE || performance.now() - citZamani > EN_UZUN_BEKLEYIS || !gl.isSync(cit)) {
-    citSil(gl);
-    return true;
+  if (tarayicininKaresi && ortalama > YAVAS_KARE && gl.isSync(cit) && gl.getSyncParameter(cit, gl.SYNC_STATUS) === gl.UNSIGNALED) {
+    // Counted from the first frame held, not from the picture: a page hidden meanwhile held nothing.
+    const simdi = performance.now();
+    if (!tutulduSiden) tutulduSiden = simdi;
+    if (simdi - tutulduSiden <= EN_UZUN_BEKLEYIS) return false;
+    citBozuk = true;
   }
-  if (gl.getSyncParameter(cit, gl.SYNC_STATUS) === gl.UNSIGNALED) return false;
   citSil(gl);
   return true;
 }
@@ -55,9 +62,9 @@ export function kareBasladi(gercek) {
 /** After the frame's picture is sent: on a slow renderer, a fence behind it (where the context has fences). */
 export function resimGonderildi(gl) {
   citSil(gl);
-  if (ortalama <= YAVAS_KARE || typeof gl.fenceSync !== 'function' || gl.isContextLost()) return;
+  if (ortalama <= YAVAS_KARE || citBozuk || typeof gl.fenceSync !== 'function' || gl.isContextLost()) return;
   cit = gl.fenceSync(gl.SYNC_GPU_COMMANDS_COMPLETE, 0);
-  citZamani = performance.now();
+  tutulduSiden = 0;
 }
 
 /**
