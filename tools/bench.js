@@ -565,9 +565,9 @@ async function kaliteBasamaklari(tarayici) {
     }
     const ayar = degisimler(await sayfa.evaluate(() => window.__kayit), (x) => x.a, true);
     for (const d of ayar) satir(`  preset ${d.onceki} → ${d.ne}`, degisimSatiri(d));
-    // The control: the same measure taken at every frame of a steady stretch with no change at all.
-    // Software frames come unevenly (a short one, then one about twice the median), so this is
-    // what a change's figure is to be read against.
+    // The control: the same measure taken at every frame of a steady stretch with no change at all,
+    // what a change's figure is to be read against (unpaced software frames came in pairs, a short
+    // one and one about twice the median, and read about 2 here).
     await sayfa.evaluate(() => {
       const secim = document.getElementById('ayar-kalite');
       secim.value = 'yuksek';
@@ -590,6 +590,15 @@ async function kaliteBasamaklari(tarayici) {
 }
 
 // ---------------------------------------------------------------- scripted play
+
+/** Each kind whose count differs between two readings (`--ayrinti`). */
+function sayiFarki(once, sonra, ek) {
+  for (const t of new Set([...Object.keys(once), ...Object.keys(sonra)])) {
+    const a = once[t] || 0;
+    const b = sonra[t] || 0;
+    if (a !== b) console.log(`    ${String(a).padStart(4)} → ${String(b).padStart(4)}  ${t}${ek}`);
+  }
+}
 
 async function oyun(tarayici) {
   const sayfa = await elleSayfa(tarayici, { width: 480, height: 270 });
@@ -689,22 +698,12 @@ async function oyun(tarayici) {
     );
     satir(`geometries after ${fmt(DAKIKA / 10)} / ${fmt(DAKIKA)}`, `${bir.geometri} / ${son.geometri} (${fark(bir.geometri, son.geometri)})`);
     if (SEC.ayrinti) {
-      const turler = new Set([...Object.keys(bir.geoTur), ...Object.keys(son.geoTur)]);
-      for (const t of turler) {
-        const a = bir.geoTur[t] || 0;
-        const b = son.geoTur[t] || 0;
-        if (a !== b) console.log(`    ${String(a).padStart(4)} → ${String(b).padStart(4)}  ${t}`);
-      }
+      sayiFarki(bir.geoTur, son.geoTur, '');
     }
     satir(`textures after ${fmt(DAKIKA / 10)} / ${fmt(DAKIKA)}`, `${bir.doku} / ${son.doku} (${fark(bir.doku, son.doku)})`);
     satir(`scene objects after ${fmt(DAKIKA / 10)} / ${fmt(DAKIKA)}`, `${bir.nesne} / ${son.nesne}   (${yuk()})`);
     if (SEC.ayrinti) {
-      const turler = new Set([...Object.keys(ceyrek.nesneTur), ...Object.keys(son.nesneTur)]);
-      for (const t of turler) {
-        const a = ceyrek.nesneTur[t] || 0;
-        const b = son.nesneTur[t] || 0;
-        if (a !== b) console.log(`    ${String(a).padStart(4)} → ${String(b).padStart(4)}  ${t} (after ${fmt(DAKIKA / 4)} / ${fmt(DAKIKA)})`);
-      }
+      sayiFarki(ceyrek.nesneTur, son.nesneTur, ` (after ${fmt(DAKIKA / 4)} / ${fmt(DAKIKA)})`);
     }
     // Whether memory levels off: the end against the figures after a quarter of the play.
     satir(

@@ -55,7 +55,7 @@ export function kareBaslasin(gl, s) {
 
 /** Once a frame may run: the work held for an idle graphics process, then the frame's real length. */
 export function kareBasladi(gercek) {
-  for (const f of bosta.splice(0)) f();
+  if (bosta.length) for (const f of bosta.splice(0)) f();
   if (gercek > 0) ortalama += (Math.min(gercek, 1) - ortalama) * (ortalama ? ORTALAMA_PAYI : 1);
 }
 
